@@ -1,0 +1,109 @@
+#pragma once
+// The platform boundary: the window that hosts the pages, the bridge transport, events
+// to the pages, native dialogs and the few window and system operations the program
+// needs. Everything else in the back end talks only to this interface.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bridge/json.h"
+#include "bridge/registry.h"
+
+namespace quorvane::shell {
+
+class Shell;
+
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+struct WindowOptions {
+  std::string title;
+  int width = 0, height = 0;
+  int minWidth = 0, minHeight = 0;
+  int maxWidth = 0, maxHeight = 0;  // 0 means no maximum
+  bool resizable = true;
+  bool fullscreen = false;
+  bool startHidden = false;
+  bool hideOnClose = false;
+  bool alwaysOnTop = false;
+  bool frameless = false;
+  Rgba background;
+};
+
+// Called by the shell: start-up once the shell exists, dom-ready once the page's
+// document can receive events, shutdown when the application quits (before Run returns).
+struct Hooks {
+  std::function<void(Shell&)> startUp;
+  std::function<void(Shell&)> onDomReady;
+  std::function<void(Shell&)> onShutdown;
+};
+
+struct FileFilter {
+  std::string displayName;
+  std::string pattern;  // e.g. "*.png;*.jpg"
+};
+
+struct DialogOptions {
+  std::string title;
+  std::string defaultDirectory;
+  std::string defaultFilename;
+  std::vector<FileFilter> filters;
+  bool showHiddenFiles = false;
+  bool canCreateDirectories = false;
+  bool resolvesAliases = true;
+};
+
+// A dialog's outcome: the chosen path (empty when cancelled) or an error text.
+struct DialogResult {
+  std::string path;
+  std::string error;
+};
+
+struct Environment {
+  std::string buildType;  // "dev" for development builds, else "production"
+  std::string platform;   // "linux", "darwin", "windows"
+  std::string arch;       // "amd64", "arm64"
+};
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+
+  // Opens the window (or starts serving), runs until the application quits and returns
+  // an error text, empty when it ran. The registry must outlive the call.
+  virtual std::string Run(const WindowOptions& options, const Hooks& hooks,
+                          const bridge::Registry& registry) = 0;
+
+  // Delivers an event to every page handler subscribed to the name. Any thread.
+  virtual void Emit(const std::string& name, const bridge::Json& args) = 0;
+
+  // Native dialogs; callable from any thread, they block the caller until answered.
+  virtual DialogResult OpenDirectoryDialog(const DialogOptions& options) = 0;
+  virtual DialogResult OpenFileDialog(const DialogOptions& options) = 0;
+  virtual DialogResult SaveFileDialog(const DialogOptions& options) = 0;
+  virtual void MessageDialog(const std::string& title, const std::string& message) = 0;
+
+  virtual void Quit() = 0;
+  virtual Environment Env() const = 0;
+  virtual void LogDebug(const std::string& line) = 0;
+
+  virtual void SetAlwaysOnTop(bool onTop) = 0;
+  virtual void Minimise() = 0;
+  virtual void ToggleMaximise() = 0;
+  virtual void Show() = 0;
+  virtual void StartDrag() = 0;
+  virtual void OpenUrl(const std::string& url) = 0;
+  virtual std::string ClipboardGetText() = 0;
+  virtual bool ClipboardSetText(const std::string& text) = 0;
+};
+
+// The environment of this build on this machine.
+Environment BuildEnvironment();
+
+// Binds the runtime operations pages use ("runtime" package: Window, Clipboard, Browser,
+// Environment) to the given shell.
+void BindRuntime(bridge::Registry& registry, Shell& shell);
+
+}  // namespace quorvane::shell

@@ -1,0 +1,38 @@
+#pragma once
+// Small operating-system facts and process operations. One implementation file per
+// platform (runtimes_linux.cpp today).
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane::utils::runtimes {
+
+// Absolute path of the running executable; on failure prints the error and returns "".
+std::string ExecutablePath();
+
+struct HostInfo {
+  std::string kernelVersion, platform, platformFamily, platformVersion, hostName;
+};
+// Host facts; each one that cannot be read is empty.
+HostInfo Host();
+
+// Platform name in lower case ("linux", "darwin", "windows") and processor architecture
+// ("amd64", "arm64").
+std::string Platform();
+std::string Arch();
+
+// The user's home folder, or nullopt when there is none.
+std::optional<std::string> HomeDir();
+
+// First preferred user locale as a language tag ("zh-CN", "en-US"), "" when the
+// platform reports none.
+std::string PreferredLocale();
+
+// The machine identifier ("" when it cannot be read).
+std::string MachineId();
+
+// Starts a detached process (new session, standard streams on /dev/null) and does not
+// wait for it. Returns an error text, empty on success.
+std::string StartDetached(const std::string& path, const std::vector<std::string>& args);
+
+}  // namespace quorvane::utils::runtimes
