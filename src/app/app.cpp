@@ -1,0 +1,140 @@
+#include "app/app.h"
+
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "utils/file/file.h"
+#include "utils/runtimes/runtimes.h"
+
+extern char** environ;
+
+namespace quorvane::app {
+namespace {
+
+// The arguments this process was started with, program name included.
+std::vector<std::string> ownArguments() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> args;
+  std::string current;
+  for (char c : all) {
+    if (c == '\0') {
+      args.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) args.push_back(current);
+  return args;
+}
+
+const char* kRightsNotice = "Copyright © 2026 the quorvane developers. All rights reserved.";
+
+}  // namespace
+
+void App::QuitApp() {
+  if (shell_) shell_->Quit();
+}
+
+void App::Restart() { (void)RestartSelf(); }
+
+std::string App::DoDebug() const { return utils::runtimes::ExecutablePath(); }
+
+std::string App::Todo() const {
+  const std::string folder = std::filesystem::path(__FILE__).parent_path().string();
+  std::string error;
+  std::string text = utils::file::ReadAll(folder + "/../../Todo.md", &error);
+  if (!error.empty()) {
+    if (shell_) shell_->LogDebug("Error reading todo file: " + error);
+    return "";
+  }
+  return text;
+}
+
+void Bind(bridge::Registry& registry, App& app) {
+  registry.Bind("app", "App", "QuitApp", [&app]() { app.QuitApp(); });
+  registry.Bind("app", "App", "Restart", [&app]() { app.Restart(); });
+  registry.Bind("app", "App", "DoDebug", [&app]() { return app.DoDebug(); });
+  registry.Bind("app", "App", "Todo", [&app]() { return app.Todo(); });
+}
+
+std::string RestartSelf() {
+  std::string path = utils::runtimes::ExecutablePath();
+  if (path.empty()) return "cannot find the running executable";
+  std::vector<std::string> args = ownArguments();
+  if (args.empty()) args.push_back(path);
+  std::vector<char*> argv;
+  argv.push_back(path.data());
+  for (std::size_t i = 1; i < args.size(); ++i) argv.push_back(args[i].data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  // No file actions: the successor inherits standard input, output and error.
+  int rc = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) return "fork/exec " + path + ": " + std::strerror(rc);
+  ::_exit(0);
+}
+
+bool Frameless(const config::Conf& settings, const std::string& platform) {
+  std::string os = platform;
+  std::transform(os.begin(), os.end(), os.begin(), [](unsigned char c) { return std::tolower(c); });
+  const bool windowsStyle = settings.appearance && settings.appearance->titleBarStyle == "windows";
+  return windowsStyle || os != "darwin";
+}
+
+shell::WindowOptions MainWindowOptions(bool frameless) {
+  shell::WindowOptions o;
+  o.title = "quorvane";
+  o.width = 1000;
+  o.height = 650;
+  o.minWidth = 1000;
+  o.minHeight = 650;
+  o.maxWidth = 0;
+  o.maxHeight = 0;
+  o.resizable = true;
+  o.fullscreen = false;
+  o.startHidden = false;
+  o.hideOnClose = false;
+  o.alwaysOnTop = false;
+  o.frameless = frameless;
+  o.background = shell::Rgba{0, 0, 0, 1};
+  return o;
+}
+
+std::vector<MenuItem> BuildMenus(const std::string& platform) {
+  std::string os = platform;
+  std::transform(os.begin(), os.end(), os.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (os != "darwin") return {};
+  using K = MenuItem::Kind;
+  MenuItem appMenu{K::Submenu, "quorvane", "", "", {}};
+  appMenu.items = {
+      MenuItem{K::Action, "关于", "", "about", {}},
+      MenuItem{K::Action, "检测更新", "", "checkUpdate", {}},
+      MenuItem{K::Separator, "", "", "", {}},
+      MenuItem{K::Action, "偏好设置", "CmdOrCtrl+,", "openSetting", {}},
+      MenuItem{K::Separator, "", "", "", {}},
+      MenuItem{K::Action, "退出", "CmdOrCtrl+q", "quit", {}},
+  };
+  return {appMenu, MenuItem{K::EditRole, "", "", "", {}}};
+}
+
+void RunMenuAction(const std::string& action, shell::Shell& shell, const std::string& version) {
+  if (action == "about") {
+    shell.MessageDialog("quorvane", "Version " + version + " (" + shell.Env().arch + ")\n" + kRightsNotice);
+  } else if (action == "checkUpdate") {
+    shell.Emit("checkUpdate", bridge::Json::array({"{\"silence\": false}"}));
+  } else if (action == "openSetting") {
+    shell.Emit("openSetting", bridge::Json::array());
+  } else if (action == "quit") {
+    shell.Quit();
+  }
+}
+
+}  // namespace quorvane::app

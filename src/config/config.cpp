@@ -1,0 +1,215 @@
+#include "config/config.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "config/default_document.h"
+#include "config/manager.h"
+#include "shell/context.h"
+#include "utils/file/file.h"
+#include "utils/runtimes/runtimes.h"
+
+namespace quorvane::config {
+namespace {
+
+struct Store {
+  std::string dir;
+  std::mutex mu;  // guards current and brokenFile only for the pointer swap / flag
+  std::shared_ptr<const Conf> current = std::make_shared<const Conf>();
+  // The settings file found at start could not be used as it was (unreadable, not
+  // JSON or with members of the wrong type); it is kept as app.conf.bak before the
+  // first save replaces it.
+  bool keepOldFile = false;
+  std::unique_ptr<Manager> manager;
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+std::string languageFor(const std::string& tag) {
+  if (tag.empty() || tag.rfind("zh", 0) == 0) return "zh-CN";
+  return "en-US";
+}
+
+// Keeps the settings file that could not be read as app.conf.bak. A hard link needs
+// no read permission; a copy is the fallback where links are refused.
+void keepOldSettingsFile(const std::string& path) {
+  const std::string backup = path + ".bak";
+  ::unlink(backup.c_str());
+  if (::link(path.c_str(), backup.c_str()) == 0) return;
+  std::string error;
+  std::string old = utils::file::ReadAll(path, &error);
+  if (error.empty()) utils::file::WriteAtomic(backup, old, 0644);
+}
+
+}  // namespace
+
+bool Initialise() {
+  auto home = utils::runtimes::HomeDir();
+  if (!home) return false;
+  Store& s = store();
+  s.dir = *home + "/.quorvane";
+  std::error_code ec;
+  std::filesystem::create_directories(s.dir, ec);
+  if (!ec) ::chmod(s.dir.c_str(), 0755);
+  return true;
+}
+
+std::string SettingsDir() { return store().dir; }
+std::string SettingsFilePath() { return store().dir.empty() ? "" : store().dir + "/app.conf"; }
+std::string PageListFilePath() { return store().dir.empty() ? "" : store().dir + "/pages.json"; }
+
+const std::string& DefaultDocument() {
+  static const std::string text = generated::kDefaultDocument;
+  return text;
+}
+
+void InitRuntimeCfg(Conf& conf) {
+  const std::string platform = utils::runtimes::Platform();
+  conf.sys = Sys{platform, ""};
+  if (!conf.appearance) conf.appearance = Appearance{};
+  if (conf.appearance->titleBarStyle.empty()) conf.appearance->titleBarStyle = platform;
+  if (conf.locale.empty()) {
+    std::string tag = utils::runtimes::PreferredLocale();
+    // With no locale variables at all the session runs in the C locale, which is not
+    // Chinese: start in English.
+    conf.locale = tag.empty() ? "en-US" : languageFor(tag);
+  }
+  conf.logDir = "./logs";
+  conf.workPath = utils::runtimes::ExecutablePath();
+}
+
+std::pair<Conf, std::string> ParseFromJson(const std::string& text) {
+  Conf conf;
+  std::string error;
+  Json value = Json::parse(text, nullptr, false);
+  if (value.is_discarded()) {
+    error = "invalid character in settings document: not JSON";
+  } else {
+    error = FromJson(value, conf);
+  }
+  InitRuntimeCfg(conf);
+  return {conf, error};
+}
+
+std::pair<Conf, std::string> ParseFromConfigFile() {
+  std::string error;
+  const std::string path = SettingsFilePath();
+  std::string text = path.empty() ? "" : utils::file::ReadAll(path, &error);
+  if (path.empty()) error = "open : no such file or directory";
+  if (!error.empty()) return {Conf{}, error};
+  return ParseFromJson(text);
+}
+
+std::string SaveTo(const Conf& conf, const std::string& path, bool stripReadOnly) {
+  Conf copy = conf;
+  if (stripReadOnly) StripReadOnly(copy);
+  std::string text;
+  try {
+    text = bridge::DumpIndented(ToJson(copy));
+  } catch (const std::exception& e) {
+    std::cout << "配置文件解析失败 " << e.what() << std::endl;
+    return "";
+  }
+  return utils::file::WriteAtomic(path, text, 0755);
+}
+
+Conf Current() {
+  Store& s = store();
+  std::shared_ptr<const Conf> current;
+  {
+    std::lock_guard lock(s.mu);
+    current = s.current;
+  }
+  return *current;
+}
+
+void SetCurrent(Conf conf) {
+  auto next = std::make_shared<const Conf>(std::move(conf));
+  Store& s = store();
+  std::lock_guard lock(s.mu);
+  s.current.swap(next);
+}
+
+std::string MenusRead() {
+  const std::string path = PageListFilePath();
+  if (path.empty()) return "";
+  std::string error;
+  std::string text = utils::file::ReadAll(path, &error);
+  return error.empty() ? text : "";
+}
+
+Manager& New(const std::string& defaultDocument) {
+  Store& s = store();
+  if (s.manager) return *s.manager;
+
+  const std::string path = SettingsFilePath();
+  auto [defaults, ignored] = ParseFromJson(defaultDocument);
+  defaults.workPath = utils::runtimes::ExecutablePath();
+
+  bool firstRun = false;
+  if (path.empty() || !utils::file::Exists(path)) {
+    if (!path.empty()) utils::file::WriteAtomic(path, defaultDocument, 0755);
+    firstRun = true;
+  }
+  auto [current, error] = ParseFromConfigFile();
+  s.keepOldFile = !error.empty() && !firstRun && utils::file::Exists(path);
+  current.firstRun = firstRun;
+  current.version = defaults.version;
+  current.update = defaults.update;
+  SetCurrent(std::move(current));
+
+  s.manager = std::make_unique<Manager>();
+  return *s.manager;
+}
+
+Json Manager::Get() const { return ToJson(Current()); }
+
+std::string Manager::Update(const Conf& settings) {
+  SetCurrent(settings);
+  Store& s = store();
+  const std::string path = SettingsFilePath();
+  bool keep = false;
+  {
+    std::lock_guard lock(s.mu);
+    keep = s.keepOldFile;
+    s.keepOldFile = false;
+  }
+  if (keep) keepOldSettingsFile(path);
+  return SaveTo(settings, path, true);
+}
+
+void Manager::SetMenus(const std::string& pageList) {
+  std::string error = utils::file::WriteAtomic(PageListFilePath(), pageList, 0666);
+  if (!error.empty()) {
+    if (shell::Shell* shell = shell::Context()) shell->LogDebug("SetMenus write error:" + error);
+  }
+  Conf conf = Current();
+  if (!conf.raycast || conf.raycast->scriptPath.empty()) return;
+  const std::string folder = conf.raycast->scriptPath;
+  if (!utils::file::Exists(folder) || !exporter_) return;
+  std::thread([exporter = exporter_, pageList, folder] { exporter(pageList, folder); }).detach();
+}
+
+void Bind(bridge::Registry& registry, Manager& manager) {
+  registry.Bind("config", "Manager", "Get", [&manager]() { return manager.Get(); });
+  registry.Bind("config", "Manager", "Update", [&manager](Json value) {
+    if (!value.is_object()) throw bridge::ArgumentError("argument 1 must be a settings object");
+    Conf conf;
+    std::string error = FromJson(value, conf);
+    if (!error.empty()) throw bridge::ArgumentError(error);
+    return manager.Update(conf);
+  });
+  registry.Bind("config", "Manager", "SetMenus",
+                [&manager](std::string pageList) { manager.SetMenus(pageList); });
+}
+
+}  // namespace quorvane::config

@@ -1,0 +1,139 @@
+// The entry: brings the parts up in order and runs the window until the user quits.
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/app.h"
+#include "assets/assets.h"
+#include "bridge/registry.h"
+#include "config/config.h"
+#include "config/manager.h"
+#include "shell/browser_shell.h"
+#include "shell/context.h"
+#include "trace/trace.h"
+#include "utils/files.h"
+#include "utils/runtimes/runtimes.h"
+#ifdef QUORVANE_HAS_SHELL_GTK
+#include "shell/gtk/gtk_shell.h"
+#endif
+#ifdef QUORVANE_HAS_SYM
+#include "sym/sym.h"
+#endif
+#ifdef QUORVANE_HAS_CMD
+#include "cmd/cmd.h"
+#endif
+#ifdef QUORVANE_HAS_SERVER
+#include "server/server.h"
+#endif
+#ifdef QUORVANE_HAS_RAYCAST
+#include "raycast/raycast.h"
+#endif
+
+using namespace quorvane;
+
+namespace {
+
+// The GTK window where a display exists; otherwise (or when asked) the pages are
+// served to a browser on the loopback interface.
+std::unique_ptr<shell::Shell> makeShell() {
+  const char* kind = std::getenv("QUORVANE_SHELL");
+  const bool wantBrowser = kind && std::string(kind) == "browser";
+#ifdef QUORVANE_HAS_SHELL_GTK
+  const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!wantBrowser && hasDisplay) {
+    return shell::NewGtkShell(assets::Find, shell::BuildEnvironment());
+  }
+#else
+  (void)wantBrowser;
+#endif
+  const char* listen = std::getenv("QUORVANE_LISTEN");
+  return shell::NewBrowserShell(assets::Find, shell::BuildEnvironment(),
+                                listen && *listen ? listen : "127.0.0.1:0");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!config::Initialise()) {
+    std::cerr << "cannot determine home directory" << std::endl;
+    return 1;
+  }
+
+  // 1. Launcher modes; the headless flag ends the process here.
+#ifdef QUORVANE_HAS_CMD
+  if (cmd::Handle(argc, argv)) return 0;
+#else
+  (void)argc;
+  (void)argv;
+#endif
+
+  // 2. Settings: the compiled-in default merged with the user's file.
+  config::Manager& manager = config::New(config::DefaultDocument());
+  config::Conf settings = config::Current();
+  if (!settings.appearance) config::InitRuntimeCfg(settings);
+
+  // 3. Failures that escape the main flow are reported and the program ends normally.
+  try {
+    // 4. Frameless unless on macOS with the native title-bar style.
+    const bool frameless = app::Frameless(settings, utils::runtimes::Platform());
+
+    // 5. Services.
+    app::App appService;
+    trace::Trace traceService;
+    utils::Files files;
+
+    // 6. Application menu (none outside macOS).
+    const auto menus = app::BuildMenus(utils::runtimes::Platform());
+    (void)menus;
+
+    // 7. Bound services, in registration order.
+    bridge::Registry registry;
+    app::Bind(registry, appService);
+    utils::Bind(registry, files);
+    config::Bind(registry, manager);
+    trace::Bind(registry, traceService);
+#ifdef QUORVANE_HAS_SYM
+    sym::Sym symService;
+    sym::Bind(registry, symService);
+#endif
+#ifdef QUORVANE_HAS_RAYCAST
+    manager.SetExporter(raycast::ExportScripts);
+#endif
+
+    // 8. The local notify server, before the window exists.
+#ifdef QUORVANE_HAS_SERVER
+    std::thread([] { server::Start(); }).detach();
+#endif
+
+    // 9. The window.
+    std::unique_ptr<shell::Shell> shell = makeShell();
+    shell::BindRuntime(registry, *shell);
+    appService.SetShell(shell.get());
+    shell::Hooks hooks;
+    hooks.startUp = [](shell::Shell& s) { shell::SetContext(&s); };
+    hooks.onDomReady = [](shell::Shell& s) {
+#ifdef QUORVANE_HAS_SERVER
+      std::thread([&s] { server::Notify(&s, cmd::RequestedPage()); }).detach();
+#else
+      (void)s;
+#endif
+    };
+    hooks.onShutdown = [](shell::Shell&) {
+      // Give the quit event a moment to leave before the process ends.
+      std::thread sender([] { trace::Event("退出应用"); });
+      sender.join();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    std::string error = shell->Run(app::MainWindowOptions(frameless), hooks, registry);
+    // 10.
+    if (!error.empty()) std::cerr << "Error: " << error << std::endl;
+    shell::SetContext(nullptr);
+  } catch (const std::exception& e) {
+    std::cerr << "crash: " << e.what() << std::endl;
+  }
+  // 11.
+  return 0;
+}

@@ -1,0 +1,322 @@
+#include "shell/browser_shell.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace quorvane::shell {
+namespace {
+
+using bridge::Json;
+using namespace std::chrono_literals;
+
+std::string randomToken() {
+  std::random_device rd;
+  static const char* hex = "0123456789abcdef";
+  std::string token;
+  for (int i = 0; i < 32; ++i) token += hex[rd() & 15u];
+  return token;
+}
+
+// One connected page's event stream.
+struct Subscriber {
+  std::mutex mu;
+  std::condition_variable cv;
+  std::deque<std::string> queue;
+  bool closed = false;
+};
+
+class BrowserShell final : public Shell {
+ public:
+  BrowserShell(AssetLookup assets, Environment env, std::string listen)
+      : assets_(std::move(assets)), env_(std::move(env)), token_(randomToken()) {
+    auto colon = listen.rfind(':');
+    std::string host = colon == std::string::npos ? listen : listen.substr(0, colon);
+    if (colon != std::string::npos) {
+      try {
+        port_ = std::stoi(listen.substr(colon + 1));
+      } catch (const std::exception&) {
+        port_ = 0;
+      }
+    }
+    if (port_ < 0 || port_ > 65535) port_ = 0;
+    // The bridge reaches files and settings; it must never face the network.
+    if (host != "127.0.0.1" && host != "localhost") {
+      std::cerr << "browser shell: listening on 127.0.0.1 instead of " << host << std::endl;
+    }
+  }
+
+  std::string Run(const WindowOptions& /*options*/, const Hooks& hooks,
+                  const bridge::Registry& registry) override {
+    hooks_ = hooks;
+    registry_ = &registry;
+    server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server_.set_payload_max_length(256u * 1024u * 1024u);
+    server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+      if (!hostAllowed(req)) {
+        res.status = 403;
+        res.set_content("forbidden", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server_.Post("/_bridge/call", [this](const httplib::Request& req, httplib::Response& res) {
+      handleCall(req, res);
+    });
+    server_.Get("/_bridge/events", [this](const httplib::Request& req, httplib::Response& res) {
+      handleEvents(req, res);
+    });
+    server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      serveAsset(req, res);
+    });
+
+    int port = port_ == 0 ? server_.bind_to_any_port("127.0.0.1")
+                          : (server_.bind_to_port("127.0.0.1", port_) ? port_ : -1);
+    if (port < 0) return "cannot listen on 127.0.0.1:" + std::to_string(port_);
+    boundPort_ = port;
+    if (hooks_.startUp) hooks_.startUp(*this);
+    std::cout << "serving http://127.0.0.1:" << port << "/?token=" << token_ << std::endl;
+    server_.listen_after_bind();
+    closeSubscribers();
+    cancelDialogs();
+    if (hooks_.onShutdown) hooks_.onShutdown(*this);
+    return "";
+  }
+
+  void Emit(const std::string& name, const Json& args) override {
+    std::string payload = bridge::Dump(Json{{"name", name}, {"args", args.is_array() ? args : Json::array()}});
+    std::lock_guard lock(subsMu_);
+    for (const auto& sub : subs_) {
+      std::lock_guard subLock(sub->mu);
+      if (sub->queue.size() < 10000) sub->queue.push_back(payload);
+      sub->cv.notify_one();
+    }
+  }
+
+  DialogResult OpenDirectoryDialog(const DialogOptions& o) override { return askPage("directory", o); }
+  DialogResult OpenFileDialog(const DialogOptions& o) override { return askPage("open", o); }
+  DialogResult SaveFileDialog(const DialogOptions& o) override { return askPage("save", o); }
+  void MessageDialog(const std::string& title, const std::string& message) override {
+    DialogOptions o;
+    o.title = title;
+    o.defaultFilename = message;
+    askPage("message", o);
+  }
+
+  void Quit() override { server_.stop(); }
+  Environment Env() const override { return env_; }
+  void LogDebug(const std::string& line) override {
+    std::lock_guard lock(logMu_);
+    std::cout << "DEB | " << line << std::endl;
+  }
+
+  // A browser page manages its own window; these have nothing to act on.
+  void SetAlwaysOnTop(bool) override {}
+  void Minimise() override {}
+  void ToggleMaximise() override {}
+  void Show() override {}
+  void StartDrag() override {}
+  void OpenUrl(const std::string& url) override { LogDebug("open url " + url); }
+
+  // The clipboard of a headless run lives in this process.
+  std::string ClipboardGetText() override {
+    std::lock_guard lock(clipMu_);
+    return clipboard_;
+  }
+  bool ClipboardSetText(const std::string& text) override {
+    std::lock_guard lock(clipMu_);
+    clipboard_ = text;
+    return true;
+  }
+
+ private:
+  bool hostAllowed(const httplib::Request& req) const {
+    std::string host = req.get_header_value("Host");
+    const std::string port = ":" + std::to_string(boundPort_);
+    return host == "127.0.0.1" + port || host == "localhost" + port;
+  }
+
+  bool tokenOk(const httplib::Request& req) const {
+    std::string given = req.get_header_value("X-Bridge-Token");
+    if (given.empty() && req.has_param("token")) given = req.get_param_value("token");
+    if (given.size() != token_.size()) return false;
+    unsigned diff = 0;  // constant time: the token is the only secret here
+    for (std::size_t i = 0; i < given.size(); ++i) diff |= static_cast<unsigned>(given[i] ^ token_[i]);
+    return diff == 0;
+  }
+
+  static void forbid(httplib::Response& res) {
+    res.status = 403;
+    res.set_content("forbidden", "text/plain");
+  }
+
+  void handleCall(const httplib::Request& req, httplib::Response& res) {
+    if (!tokenOk(req)) return forbid(res);
+    Json envelope = Json::parse(req.body, nullptr, false);
+    Json id = envelope.is_object() && envelope.contains("id") ? envelope["id"] : Json();
+    Json out{{"id", id}};
+    if (envelope.is_discarded() || !envelope.is_object()) {
+      res.status = 400;
+      out["error"] = "call must be a JSON object";
+    } else if (isReserved(envelope, "Events", "Ready")) {
+      if (hooks_.onDomReady) {
+        std::thread([this] { hooks_.onDomReady(*this); }).detach();
+      }
+      out["result"] = nullptr;
+    } else if (isReserved(envelope, "Dialog", "Answer")) {
+      answerDialog(envelope.value("args", Json::array()));
+      out["result"] = nullptr;
+    } else {
+      bridge::Reply reply = registry_->CallEnvelope(envelope);
+      if (reply.ok) {
+        out["result"] = std::move(reply.result);
+      } else {
+        out["error"] = reply.error;
+      }
+    }
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(bridge::Dump(out), "application/json");
+  }
+
+  static bool isReserved(const Json& envelope, const char* type, const char* method) {
+    return envelope.value("pkg", "") == "runtime" && envelope.value("type", "") == type &&
+           envelope.value("method", "") == method;
+  }
+
+  void handleEvents(const httplib::Request& req, httplib::Response& res) {
+    if (!tokenOk(req)) return forbid(res);
+    auto sub = std::make_shared<Subscriber>();
+    {
+      std::lock_guard lock(subsMu_);
+      subs_.insert(sub);
+    }
+    res.set_header("Cache-Control", "no-store");
+    res.set_chunked_content_provider(
+        "text/event-stream",
+        [sub](size_t, httplib::DataSink& sink) {
+          std::unique_lock lock(sub->mu);
+          sub->cv.wait_for(lock, 15s, [&] { return !sub->queue.empty() || sub->closed; });
+          if (sub->closed) {
+            sink.done();
+            return true;
+          }
+          std::string chunk;
+          if (sub->queue.empty()) {
+            chunk = ": ping\n\n";  // finds dead connections
+          } else {
+            while (!sub->queue.empty()) {
+              chunk += "data: " + sub->queue.front() + "\n\n";
+              sub->queue.pop_front();
+            }
+          }
+          lock.unlock();
+          return sink.write(chunk.data(), chunk.size());
+        },
+        [this, sub](bool) {
+          std::lock_guard lock(subsMu_);
+          subs_.erase(sub);
+        });
+  }
+
+  void serveAsset(const httplib::Request& req, httplib::Response& res) {
+    std::string path = req.path;
+    if (path == "/" || path.empty()) path = "/index.html";
+    auto asset = assets_ ? assets_(std::string_view(path).substr(1)) : std::nullopt;
+    if (!asset) {
+      res.status = 404;
+      res.set_content("404 page not found", "text/plain");
+      return;
+    }
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_content(std::string(asset->data), std::string(asset->mimeType));
+  }
+
+  void closeSubscribers() {
+    std::lock_guard lock(subsMu_);
+    for (const auto& sub : subs_) {
+      std::lock_guard subLock(sub->mu);
+      sub->closed = true;
+      sub->cv.notify_all();
+    }
+  }
+
+  struct PendingDialog {
+    bool answered = false;
+    DialogResult result;
+  };
+
+  DialogResult askPage(const char* kind, const DialogOptions& o) {
+    int id = nextDialog_.fetch_add(1) + 1;
+    auto pending = std::make_shared<PendingDialog>();
+    {
+      std::lock_guard lock(dialogMu_);
+      dialogs_[id] = pending;
+    }
+    Emit("_dialog", Json::array({Json{{"id", id},
+                                      {"kind", kind},
+                                      {"title", o.title},
+                                      {"defaultDirectory", o.defaultDirectory},
+                                      {"defaultFilename", o.defaultFilename}}}));
+    std::unique_lock lock(dialogMu_);
+    // A page that went away never answers; the dialog then counts as cancelled.
+    dialogCv_.wait_for(lock, 10min, [&] { return pending->answered; });
+    dialogs_.erase(id);
+    return pending->result;
+  }
+
+  void answerDialog(const Json& args) {
+    if (!args.is_array() || args.empty() || !args[0].is_number_integer()) return;
+    int id = args[0].get<int>();
+    std::lock_guard lock(dialogMu_);
+    auto it = dialogs_.find(id);
+    if (it == dialogs_.end()) return;
+    it->second->answered = true;
+    if (args.size() > 1 && args[1].is_string()) it->second->result.path = args[1].get<std::string>();
+    if (args.size() > 2 && args[2].is_string()) it->second->result.error = args[2].get<std::string>();
+    dialogCv_.notify_all();
+  }
+
+  void cancelDialogs() {
+    std::lock_guard lock(dialogMu_);
+    for (auto& [id, pending] : dialogs_) pending->answered = true;
+    dialogCv_.notify_all();
+  }
+
+  AssetLookup assets_;
+  Environment env_;
+  std::string token_;
+  int port_ = 0;
+  int boundPort_ = 0;
+  Hooks hooks_;
+  const bridge::Registry* registry_ = nullptr;
+  httplib::Server server_;
+
+  std::mutex subsMu_;
+  std::set<std::shared_ptr<Subscriber>> subs_;
+
+  std::mutex dialogMu_;
+  std::condition_variable dialogCv_;
+  std::map<int, std::shared_ptr<PendingDialog>> dialogs_;
+  std::atomic<int> nextDialog_{0};
+
+  std::mutex clipMu_;
+  std::string clipboard_;
+  std::mutex logMu_;
+};
+
+}  // namespace
+
+std::unique_ptr<Shell> NewBrowserShell(AssetLookup assets, Environment env, std::string listen) {
+  return std::make_unique<BrowserShell>(std::move(assets), std::move(env), std::move(listen));
+}
+
+}  // namespace quorvane::shell

@@ -1,0 +1,18 @@
+#pragma once
+// The pages and the bridge served over HTTP on the loopback interface, for machines
+// without a display and for page tests. Calls need the per-run token; every request
+// must name the loopback address in its Host header. Native dialogs are asked of the
+// page, which answers with a path typed by the user.
+#include <memory>
+#include <string>
+
+#include "shell/assets.h"
+#include "shell/shell.h"
+
+namespace quorvane::shell {
+
+// listen is "127.0.0.1:PORT" (PORT 0 picks a free port). Only loopback addresses are
+// accepted; anything else falls back to 127.0.0.1.
+std::unique_ptr<Shell> NewBrowserShell(AssetLookup assets, Environment env, std::string listen);
+
+}  // namespace quorvane::shell

@@ -1,0 +1,154 @@
+#include <fcntl.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+
+#include "utils/runtimes/runtimes.h"
+
+extern char** environ;
+
+namespace quorvane::utils::runtimes {
+namespace {
+
+std::map<std::string, std::string> readOsRelease() {
+  std::map<std::string, std::string> values;
+  for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+    std::ifstream in(path);
+    if (!in) continue;
+    std::string line;
+    while (std::getline(in, line)) {
+      auto eq = line.find('=');
+      if (eq == std::string::npos || line.empty() || line[0] == '#') continue;
+      std::string value = line.substr(eq + 1);
+      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+          value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+      }
+      values[line.substr(0, eq)] = value;
+    }
+    break;
+  }
+  return values;
+}
+
+// "zh_CN.UTF-8@latin" -> "zh-CN"; "C" and "POSIX" are kept as they are.
+std::string localeToTag(std::string value) {
+  auto cut = value.find_first_of(".@");
+  if (cut != std::string::npos) value.resize(cut);
+  for (char& c : value) {
+    if (c == '_') c = '-';
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string ExecutablePath() {
+  std::string buf(4096, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n < 0) {
+    std::cout << "readlink /proc/self/exe: " << std::strerror(errno) << "\n";
+    return "";
+  }
+  buf.resize(static_cast<std::size_t>(n));
+  // After the executable was replaced on disk the kernel marks the old inode.
+  const std::string deleted = " (deleted)";
+  if (buf.size() > deleted.size() && buf.compare(buf.size() - deleted.size(), deleted.size(), deleted) == 0) {
+    buf.resize(buf.size() - deleted.size());
+  }
+  return buf;
+}
+
+HostInfo Host() {
+  HostInfo info;
+  struct utsname uts {};
+  if (::uname(&uts) == 0) {
+    info.kernelVersion = uts.release;
+    info.hostName = uts.nodename;
+  }
+  auto os = readOsRelease();
+  info.platform = os["ID"];
+  info.platformFamily = os.count("ID_LIKE") && !os["ID_LIKE"].empty() ? os["ID_LIKE"] : os["ID"];
+  info.platformVersion = os["VERSION_ID"];
+  return info;
+}
+
+std::string Platform() { return "linux"; }
+
+std::string Arch() {
+#if defined(__x86_64__)
+  return "amd64";
+#elif defined(__aarch64__)
+  return "arm64";
+#elif defined(__i386__)
+  return "386";
+#else
+  return "unknown";
+#endif
+}
+
+std::optional<std::string> HomeDir() {
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home);
+  if (struct passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
+    return std::string(pw->pw_dir);
+  }
+  return std::nullopt;
+}
+
+std::string PreferredLocale() {
+  // LANGUAGE is a colon-separated preference list and outranks the rest.
+  if (const char* language = std::getenv("LANGUAGE"); language && *language) {
+    std::string first(language);
+    first = first.substr(0, first.find(':'));
+    if (!first.empty()) return localeToTag(first);
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = std::getenv(name); value && *value) return localeToTag(value);
+  }
+  return "";
+}
+
+std::string MachineId() {
+  for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    std::ifstream in(path);
+    std::string id;
+    if (in && std::getline(in, id) && !id.empty()) return id;
+  }
+  return "";
+}
+
+std::string StartDetached(const std::string& path, const std::vector<std::string>& args) {
+  std::vector<std::string> argvStore;
+  argvStore.push_back(path);
+  argvStore.insert(argvStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argvStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  for (int fd = 0; fd <= 2; ++fd) {
+    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  }
+  // A new session detaches the child from our terminal and process group, so it
+  // survives this process and receives none of its signals.
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  int rc = ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) return "fork/exec " + path + ": " + std::strerror(rc);
+  return "";
+}
+
+}  // namespace quorvane::utils::runtimes
