@@ -1,0 +1,122 @@
+#include "utils/convert/convert.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace quorvane::utils::convert {
+namespace {
+
+constexpr std::size_t kBufferSize = 4096;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// Owns one iconv descriptor; each conversion opens its own, so calls share no state.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+// How many bytes of an undecodable GBK sequence at `pos` to replace by one U+FFFD. A
+// well-formed lead/trail pair that maps to no character is one unit; a lead byte followed
+// by an ASCII byte (or by nothing) is replaced alone so the ASCII byte survives.
+std::size_t badGbkLength(std::string_view in, std::size_t pos) {
+  const auto lead = static_cast<unsigned char>(in[pos]);
+  if (lead < 0x81 || lead > 0xFE || pos + 1 >= in.size()) return 1;
+  const auto trail = static_cast<unsigned char>(in[pos + 1]);
+  return (trail >= 0x80 && trail <= 0xFE) ? 2 : 1;
+}
+
+// Describes the UTF-8 input at `pos` that GBK could not take: either a character it
+// cannot represent or a malformed sequence.
+std::string describeBadUtf8(std::string_view in, std::size_t pos) {
+  const auto b0 = static_cast<unsigned char>(in[pos]);
+  int length = 0;
+  char32_t cp = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3;
+    cp = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4;
+    cp = b0 & 0x07;
+  }
+  bool valid = length > 0 && pos + length <= in.size();
+  for (int i = 1; valid && i < length; ++i) {
+    const auto b = static_cast<unsigned char>(in[pos + i]);
+    valid = (b & 0xC0) == 0x80;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  valid = valid && cp >= kMinimum[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+  char text[96];
+  if (valid) {
+    std::snprintf(text, sizeof text, "character U+%04X at byte %zu has no GBK form",
+                  static_cast<unsigned>(cp), pos);
+  } else {
+    std::snprintf(text, sizeof text, "invalid UTF-8 at byte %zu", pos);
+  }
+  return text;
+}
+
+// Streams `in` through iconv in buffers of kBufferSize bytes. With `replaceInvalid`,
+// undecodable input becomes U+FFFD (only meaningful when the target is UTF-8);
+// otherwise the first bad input ends the conversion with an error.
+Conversion run(const char* to, const char* from, std::string_view in, bool replaceInvalid) {
+  Conversion result;
+  Converter converter(to, from);
+  if (!converter.ok()) {
+    result.error = std::string("cannot open the ") + from + " to " + to +
+                   " converter: " + std::strerror(errno);
+    return result;
+  }
+  char buffer[kBufferSize];
+  std::size_t pos = 0;
+  while (pos < in.size()) {
+    // iconv never writes through its input pointer; the cast only meets its signature.
+    char* inPtr = const_cast<char*>(in.data() + pos);
+    std::size_t inLeft = in.size() - pos;
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t rc = iconv(converter.get(), &inPtr, &inLeft, &outPtr, &outLeft);
+    const int err = errno;
+    result.data.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    pos = in.size() - inLeft;
+    if (rc != static_cast<std::size_t>(-1) || err == E2BIG) continue;
+    if (err != EILSEQ && err != EINVAL) {
+      result.data.clear();
+      result.error = std::strerror(err);
+      return result;
+    }
+    if (!replaceInvalid) {
+      result.data.clear();
+      result.error = describeBadUtf8(in, pos);
+      return result;
+    }
+    result.data.append(kReplacement);
+    pos += badGbkLength(in, pos);
+  }
+  return result;
+}
+
+}  // namespace
+
+Conversion GbkToUtf8(std::string_view gbk) { return run("UTF-8", "GBK", gbk, true); }
+
+Conversion Utf8ToGbk(std::string_view utf8) { return run("GBK", "UTF-8", utf8, false); }
+
+}  // namespace quorvane::utils::convert
