@@ -1,0 +1,39 @@
+#pragma once
+// The interface every cipher engine offers to the Sym service, with the text layer that
+// all engines share: plaintext in UTF-8 or GBK, ciphertext in base64 or hexadecimal.
+#include <string>
+
+#include "sym/factory/types.h"
+
+namespace quorvane::sym {
+
+// The outcome of a text-level operation. It failed exactly when error is non-empty; an
+// empty result with an empty error is a success.
+struct TextResult {
+  std::string result;
+  std::string error;
+};
+
+class Crypt {
+ public:
+  virtual ~Crypt() = default;
+
+  // Byte layer: the engine's own padding, chaining and un-padding.
+  virtual factory::OrError<factory::Bytes> EncryptByte(const factory::Bytes& plain) = 0;
+  virtual factory::OrError<factory::Bytes> DecryptByte(const factory::Bytes& cipher) = 0;
+
+  // Text layer. inputType "gbk" (any letter case) reads the text's bytes as GBK before
+  // encrypting and writes the decrypted bytes back as GBK; anything else uses the bytes
+  // as they are. outputType "base64" (any letter case) selects base64 for the ciphertext,
+  // anything else lower-case hexadecimal.
+  //
+  // Errors: Encrypt passes the byte layer's error unchanged; Decrypt prefixes decoding
+  // errors with "outputType:", byte-layer errors with "DecryptByte:" and character-set
+  // errors with "inputType:".
+  TextResult Encrypt(const std::string& text, const std::string& inputType,
+                     const std::string& outputType);
+  TextResult Decrypt(const std::string& text, const std::string& inputType,
+                     const std::string& outputType);
+};
+
+}  // namespace quorvane::sym

@@ -1,0 +1,101 @@
+#include "sym/factory/padding_method_factory.h"
+
+namespace quorvane::sym::factory {
+namespace {
+
+// Appends n - 1 filler bytes and the count n itself, n as defined in the header. The
+// filler is either zero or the count.
+Bytes padWithCount(const Bytes& data, int blockSize, bool zeroFiller) {
+  if (blockSize < 1) return data;
+  const auto bs = static_cast<std::size_t>(blockSize);
+  const std::size_t n = bs - data.size() % bs;
+  const auto count = static_cast<char>(n);
+  Bytes out;
+  out.reserve(data.size() + n);
+  out.append(data);
+  out.append(n - 1, zeroFiller ? '\0' : count);
+  out.push_back(count);
+  return out;
+}
+
+OrError<Bytes> unpadByCount(const Bytes& data) {
+  if (data.empty()) return Fail<Bytes>("empty data");
+  const auto count = static_cast<unsigned char>(data.back());
+  if (count > data.size()) return Fail<Bytes>("invalid padding size");
+  return {data.substr(0, data.size() - count), {}};
+}
+
+}  // namespace
+
+const std::map<std::string, PaddingMethod>& PaddingMethods() {
+  static const std::map<std::string, PaddingMethod> table = {
+      {"PKCS5", PaddingMethod::PKCS5},
+      {"PKCS7", PaddingMethod::PKCS7},
+      {"ZeroPadding", PaddingMethod::ZeroPadding},
+      {"NoPadding", PaddingMethod::NoPadding},
+      {"ANSIX923", PaddingMethod::ANSIX923},
+      {"ISO10126", PaddingMethod::ISO10126},
+  };
+  return table;
+}
+
+Bytes PKCS7Padding(const Bytes& data, int blockSize) {
+  return padWithCount(data, blockSize, false);
+}
+
+Bytes PKCS5Padding(const Bytes& data, int blockSize) { return PKCS7Padding(data, blockSize); }
+
+Bytes ISO10126Padding(const Bytes& data, int blockSize) { return PKCS7Padding(data, blockSize); }
+
+Bytes ANSIX923Padding(const Bytes& data, int blockSize) {
+  return padWithCount(data, blockSize, true);
+}
+
+Bytes ZeroPadding(const Bytes& data, int blockSize) {
+  if (blockSize < 1) return data;
+  const auto bs = static_cast<std::size_t>(blockSize);
+  const std::size_t rest = data.size() % bs;
+  if (rest == 0) return data;
+  Bytes out(data);
+  out.append(bs - rest, '\0');
+  return out;
+}
+
+OrError<Bytes> PKCS7UnPadding(const Bytes& data) { return unpadByCount(data); }
+
+OrError<Bytes> PKCS5UnPadding(const Bytes& data) { return unpadByCount(data); }
+
+OrError<Bytes> ISO10126UnPadding(const Bytes& data) { return unpadByCount(data); }
+
+OrError<Bytes> ANSIX923UnPadding(const Bytes& data) { return unpadByCount(data); }
+
+OrError<Bytes> ZeroUnPadding(const Bytes& data) {
+  if (data.empty()) return Fail<Bytes>("empty data");
+  const std::size_t last = data.find_last_not_of('\0');
+  if (last == Bytes::npos) return Fail<Bytes>("all zeros data");
+  return {data.substr(0, last + 1), {}};
+}
+
+OrError<PaddingPair> NewPaddingMethodFactory(PaddingMethod method) {
+  switch (method) {
+    case PaddingMethod::PKCS5:
+      return {{PKCS5Padding, PKCS5UnPadding}, {}};
+    case PaddingMethod::PKCS7:
+      return {{PKCS7Padding, PKCS7UnPadding}, {}};
+    case PaddingMethod::ZeroPadding:
+      return {{ZeroPadding, ZeroUnPadding}, {}};
+    case PaddingMethod::NoPadding:
+      return {{[](const Bytes& data, int) { return data; },
+               [](const Bytes& data) {
+                 return OrError<Bytes>{data, {}};
+               }},
+              {}};
+    case PaddingMethod::ANSIX923:
+      return {{ANSIX923Padding, ANSIX923UnPadding}, {}};
+    case PaddingMethod::ISO10126:
+      return {{ISO10126Padding, ISO10126UnPadding}, {}};
+  }
+  return Fail<PaddingPair>("invalid padding method");
+}
+
+}  // namespace quorvane::sym::factory

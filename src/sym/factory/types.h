@@ -1,0 +1,41 @@
+#pragma once
+// Value types shared by the cipher factory, the engines and the service.
+#include <cryptopp/cryptlib.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace quorvane::sym::factory {
+
+// Raw bytes. A std::string holds any byte values and hands Crypto++ a contiguous buffer.
+using Bytes = std::string;
+
+// A value or the text of the error that prevented it; the value is meaningful only when
+// error is empty (every error text of this package is non-empty).
+template <typename T>
+struct OrError {
+  T value{};
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+template <typename T>
+OrError<T> Fail(std::string error) {
+  OrError<T> result;
+  result.error = std::move(error);
+  return result;
+}
+
+// A keyed block cipher. Crypto++ keys each direction as an object of its own; the
+// keystream modes use the encrypting one, CBC decryption and ECB the decrypting one.
+struct KeyedBlock {
+  std::unique_ptr<CryptoPP::BlockCipher> encryption;
+  std::unique_ptr<CryptoPP::BlockCipher> decryption;
+
+  // Block size in bytes (8 or 16).
+  std::size_t BlockSize() const { return encryption->BlockSize(); }
+};
+
+}  // namespace quorvane::sym::factory

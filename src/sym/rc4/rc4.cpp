@@ -1,0 +1,50 @@
+#include "sym/rc4/rc4.h"
+
+// RC4 lives in Crypto++'s namespace of weak algorithms, which must be asked for.
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <cryptopp/arc4.h>
+
+#include "sym/des/block_crypt.h"
+
+namespace quorvane::sym::rc4 {
+
+using factory::Bytes;
+using factory::OrError;
+
+namespace {
+
+OrError<Bytes> xorKeystream(CryptoPP::SymmetricCipher& state, const Bytes& data) {
+  Bytes out(data.size(), '\0');
+  if (!data.empty()) {
+    state.ProcessData(reinterpret_cast<CryptoPP::byte*>(out.data()),
+                      reinterpret_cast<const CryptoPP::byte*>(data.data()), data.size());
+  }
+  return {std::move(out), {}};
+}
+
+}  // namespace
+
+Crypt::Crypt(factory::BaseCrypt base, const Bytes& key)
+    : BaseCrypt(std::move(base)),
+      Rc4Encrypt(std::make_unique<CryptoPP::Weak::ARC4>(
+          reinterpret_cast<const CryptoPP::byte*>(key.data()), key.size())),
+      Rc4Decrypt(std::make_unique<CryptoPP::Weak::ARC4>(
+          reinterpret_cast<const CryptoPP::byte*>(key.data()), key.size())) {}
+
+OrError<Bytes> Crypt::EncryptByte(const Bytes& plain) { return xorKeystream(*Rc4Encrypt, plain); }
+
+OrError<Bytes> Crypt::DecryptByte(const Bytes& cipher) { return xorKeystream(*Rc4Decrypt, cipher); }
+
+OrError<std::unique_ptr<Crypt>> NewRc4Crypt(const std::string& key) {
+  const std::size_t length = factory::SyncPaddingLength(key.size(), 8);
+  if (length > 256) return factory::Fail<std::unique_ptr<Crypt>>(des::KeySizeError("RC4", length));
+  OrError<factory::BaseCrypt> base =
+      factory::NewBaseCrypt(factory::CipherMode::CBC, factory::PaddingMethod::PKCS7, {}, 8);
+  try {
+    return {std::make_unique<Crypt>(std::move(base.value), factory::SyncPadding(key, 8)), {}};
+  } catch (const CryptoPP::Exception& e) {
+    return factory::Fail<std::unique_ptr<Crypt>>(e.what());
+  }
+}
+
+}  // namespace quorvane::sym::rc4

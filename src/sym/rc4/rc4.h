@@ -1,0 +1,34 @@
+#pragma once
+// RC4, a stream cipher: the same text layer as the block engine, with no padding, IV or
+// mode. Output has the input's length and neither direction fails.
+#include <cryptopp/cryptlib.h>
+
+#include <memory>
+#include <string>
+
+#include "sym/crypt.h"
+#include "sym/factory/factory.h"
+
+namespace quorvane::sym::rc4 {
+
+class Crypt : public sym::Crypt {
+ public:
+  Crypt(factory::BaseCrypt base, const factory::Bytes& key);
+
+  // XOR with the encryption keystream, which advances with use.
+  factory::OrError<factory::Bytes> EncryptByte(const factory::Bytes& plain) override;
+  // XOR with a second keystream keyed alike, advanced only by decryption.
+  factory::OrError<factory::Bytes> DecryptByte(const factory::Bytes& cipher) override;
+
+  // Made with fixed values (CBC, PKCS7, no IV, 8) like every engine's settings; no RC4
+  // operation reads it.
+  const factory::BaseCrypt BaseCrypt;
+  std::unique_ptr<CryptoPP::SymmetricCipher> Rc4Encrypt;
+  std::unique_ptr<CryptoPP::SymmetricCipher> Rc4Decrypt;
+};
+
+// The key is fitted to 8 bytes: keys whose length is a multiple of 8 up to 256 are used
+// unchanged, longer multiples of 8 are refused, any other key is zero-filled or cut to 8.
+factory::OrError<std::unique_ptr<Crypt>> NewRc4Crypt(const std::string& key);
+
+}  // namespace quorvane::sym::rc4
