@@ -554,6 +554,10 @@ void onSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
   const std::string mime =
       asset->mimeType.empty() ? "application/octet-stream" : std::string(asset->mimeType);
   webkit_uri_scheme_response_set_content_type(response, mime.c_str());
+  // Also as a header, so that scripts reading the response (fetch) see the type.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", mime.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);

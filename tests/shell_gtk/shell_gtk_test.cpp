@@ -1,0 +1,279 @@
+// Drives the real window with a small page served from memory: the page calls bound
+// methods through the message handler, listens for an event, reports what it saw, and
+// tries to leave the bundle.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bridge/registry.h"
+#include "shell/gtk/gtk_shell.h"
+
+namespace quorvane::shell {
+namespace {
+
+using bridge::Json;
+
+constexpr std::string_view kIndex = R"(<!doctype html>
+<html><head><meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="default-src 'self'">
+<script type="module" src="app.js"></script></head><body>test page</body></html>)";
+
+constexpr std::string_view kScript = R"JS(
+const pending = new Map();
+const handlers = {};
+let nextId = 1;
+window.__quorvane = {
+  reply(r) {
+    const p = pending.get(r.id);
+    if (!p) return;
+    pending.delete(r.id);
+    if ('error' in r) p.reject(new Error(r.error)); else p.resolve(r.result);
+  },
+  emit(name, args) { for (const h of handlers[name] || []) h(...args); },
+};
+const post = (message) => window.webkit.messageHandlers.quorvane.postMessage(message);
+function call(pkg, type, method, ...args) {
+  return new Promise((resolve, reject) => {
+    const id = nextId++;
+    pending.set(id, { resolve, reject });
+    post(JSON.stringify({ id, pkg, type, method, args }));
+  });
+}
+function on(name, handler) { (handlers[name] ||= []).push(handler); }
+async function errorOf(promise) {
+  try { await promise; return null; } catch (e) { return e.message; }
+}
+
+(async () => {
+  const report = {};
+  report.echo = await call('test', 'Echo', 'Back', 'h\u00e9llo \u2028\u2029 "</script>');
+  const pinged = new Promise((resolve) => on('ping', (...args) => resolve(args)));
+  report.ready = await call('runtime', 'Events', 'Ready');
+  report.ping = await pinged;
+  report.readyAgain = await call('runtime', 'Events', 'Ready');
+  report.unknown = await errorOf(call('test', 'Nope', 'Nothing'));
+  report.wrongArgs = await errorOf(call('test', 'Echo', 'Back', 5));
+  // Messages that cannot be answered must not stop the bridge.
+  post('{not json');
+  post(JSON.stringify({ pkg: 'test', type: 'Echo', method: 'Back', args: ['x'] }));
+  post(42);
+  report.textId = await new Promise((resolve) => {
+    pending.set('t', { resolve: () => resolve(null), reject: (e) => resolve(e.message) });
+    post(JSON.stringify({ id: 't', pkg: 'test', type: 'Echo', method: 'Back', args: ['x'] }));
+  });
+  report.afterGarbage = await call('test', 'Echo', 'Back', 'still here');
+  report.missingStatus = (await fetch('missing.js')).status;
+  report.scriptType = (await fetch('app.js')).headers.get('content-type');
+  on('check', () => call('test', 'Report', 'Location', location.href));
+  await call('test', 'Report', 'Results', report);
+  location.href = 'http://example.com/';
+})().catch((e) => call('test', 'Report', 'Results', { failure: String(e) }));
+)JS";
+
+std::optional<Asset> testAssets(std::string_view path) {
+  if (path == "index.html") return Asset{kIndex, "text/html"};
+  if (path == "app.js") return Asset{kScript, "text/javascript"};
+  return std::nullopt;
+}
+
+bool haveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+WindowOptions testWindow() {
+  WindowOptions options;
+  options.title = "quorvane test";
+  options.width = options.minWidth = 800;
+  options.height = options.minHeight = 500;
+  options.frameless = true;
+  options.background = {0, 0, 0, 1};
+  return options;
+}
+
+// What the page and the hooks reported, filled from several threads.
+struct Observed {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::string> order;
+  std::optional<Json> results;
+  std::optional<std::string> location;
+  std::vector<std::string> opened;
+
+  void Note(const std::string& what) {
+    std::lock_guard lock(mutex);
+    order.push_back(what);
+    changed.notify_all();
+  }
+  template <typename Pred>
+  bool WaitFor(Pred pred) {
+    std::unique_lock lock(mutex);
+    // A generous bound so that a broken page fails the test instead of hanging it.
+    return changed.wait_for(lock, std::chrono::seconds(120), pred);
+  }
+};
+
+// The main-thread side of a visible dialog: polled from the GTK loop by the test.
+bool fileDialogVisible() {
+  bool visible = false;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* node = windows; node; node = node->next) {
+    if (GTK_IS_FILE_CHOOSER_DIALOG(node->data) && gtk_widget_get_visible(GTK_WIDGET(node->data))) {
+      visible = true;
+    }
+  }
+  g_list_free(windows);
+  return visible;
+}
+
+TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display";
+  Observed seen;
+  GtkShell shell(testAssets, Environment{"production", "linux", "amd64"});
+  shell.SetUrlOpener([&](const std::string& url) {
+    {
+      std::lock_guard lock(seen.mutex);
+      seen.opened.push_back(url);
+    }
+    // The page asked to leave; it must still be there to answer this.
+    shell.Emit("check", Json::array());
+  });
+
+  bridge::Registry registry;
+  registry.Bind("test", "Echo", "Back", [](std::string text) { return text; });
+  registry.Bind("test", "Report", "Results", [&](Json report) {
+    std::lock_guard lock(seen.mutex);
+    seen.results = report;
+    seen.changed.notify_all();
+  });
+  registry.Bind("test", "Report", "Location", [&](std::string location) {
+    std::lock_guard lock(seen.mutex);
+    seen.location = location;
+    seen.changed.notify_all();
+  });
+
+  Hooks hooks;
+  bool startUpGotShell = false;
+  hooks.startUp = [&](Shell& s) {
+    startUpGotShell = &s == &shell;
+    seen.Note("startUp");
+  };
+  hooks.onDomReady = [&](Shell& s) {
+    seen.Note("domReady");
+    s.Emit("ping", Json::array({"after ready", "\u2028 </script> \"", std::string("bad \xff byte")}));
+  };
+  hooks.onShutdown = [&](Shell&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    seen.Note("shutdown");
+  };
+
+  // A file dialog left open when the application quits must not leave its caller waiting.
+  std::optional<DialogResult> dialogOutcome;
+  std::thread dialogCaller;
+  std::thread driver([&] {
+    const bool located = seen.WaitFor([&] { return seen.location.has_value(); });
+    if (located) {
+      DialogOptions notAFolder;
+      notAFolder.defaultDirectory = testing::TempDir() + "quorvane-shell-file";
+      std::ofstream(notAFolder.defaultDirectory) << "x";
+      EXPECT_EQ(shell.OpenFileDialog(notAFolder).error,
+                "default directory is not a folder: " + notAFolder.defaultDirectory);
+      EXPECT_TRUE(shell.ClipboardSetText("clip \u00e9"));
+      EXPECT_EQ(shell.ClipboardGetText(), "clip \u00e9");
+
+      dialogCaller = std::thread([&] {
+        DialogOptions options;
+        options.title = "Pick";
+        options.filters = {{"Images", "*.png; *.jpg"}};
+        dialogOutcome = shell.OpenFileDialog(options);
+      });
+      // Shared with the main loop's poll, which may outlive this wait if it times out.
+      struct Shown {
+        std::mutex m;
+        std::condition_variable cv;
+        bool shown = false;
+      };
+      auto state = std::make_shared<Shown>();
+      auto* poll = new std::function<bool()>([state] {
+        if (!fileDialogVisible()) return true;
+        std::lock_guard lock(state->m);
+        state->shown = true;
+        state->cv.notify_all();
+        return false;
+      });
+      g_timeout_add_full(
+          G_PRIORITY_DEFAULT, 20,
+          [](gpointer data) -> gboolean {
+            return (*static_cast<std::function<bool()>*>(data))() ? G_SOURCE_CONTINUE
+                                                                   : G_SOURCE_REMOVE;
+          },
+          poll, [](gpointer data) { delete static_cast<std::function<bool()>*>(data); });
+      std::unique_lock lock(state->m);
+      EXPECT_TRUE(state->cv.wait_for(lock, std::chrono::seconds(60), [&] { return state->shown; }));
+    }
+    shell.Quit();
+  });
+
+  const std::string error = shell.Run(testWindow(), hooks, registry);
+  driver.join();
+  if (dialogCaller.joinable()) dialogCaller.join();
+
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(startUpGotShell);
+  ASSERT_TRUE(seen.results.has_value()) << "the page never reported";
+  const Json& r = *seen.results;
+  EXPECT_FALSE(r.contains("failure")) << r.dump();
+  EXPECT_EQ(r["echo"], "h\u00e9llo \u2028\u2029 \"</script>");
+  EXPECT_EQ(r["ready"], nullptr);
+  EXPECT_EQ(r["readyAgain"], nullptr);
+  EXPECT_EQ(r["ping"],
+            Json::array({"after ready", "\u2028 </script> \"", "bad \xef\xbf\xbd byte"}));
+  EXPECT_EQ(r["unknown"], "unknown method test.Nope.Nothing");
+  EXPECT_EQ(r["wrongArgs"], "test.Echo.Back: argument 1 has the wrong type");
+  EXPECT_EQ(r["textId"], "call member \"id\" must be a number");
+  EXPECT_EQ(r["afterGarbage"], "still here");
+  EXPECT_EQ(r["missingStatus"], 404);
+  EXPECT_EQ(r["scriptType"], "text/javascript");
+
+  EXPECT_EQ(seen.opened, std::vector<std::string>{"http://example.com/"});
+  EXPECT_EQ(seen.location, "quorvane://app/");
+  ASSERT_TRUE(dialogOutcome.has_value());
+  EXPECT_EQ(dialogOutcome->path, "");
+  EXPECT_EQ(dialogOutcome->error, "");
+  // The start-up hook first, the document-ready hook once for the load, and the shutdown
+  // hook finished before Run returned.
+  EXPECT_EQ(seen.order, (std::vector<std::string>{"startUp", "domReady", "shutdown"}));
+
+  EXPECT_EQ(shell.Run(testWindow(), hooks, registry), "the window has already run");
+}
+
+TEST(GtkShell, QuitDuringStartUpStillRunsTheShutdownHook) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display";
+  GtkShell shell(testAssets, Environment{"dev", "linux", "amd64"});
+  bridge::Registry registry;
+  std::vector<std::string> order;
+  Hooks hooks;
+  hooks.startUp = [&](Shell& s) {
+    order.push_back("startUp");
+    s.Quit();
+  };
+  hooks.onDomReady = [&](Shell&) { order.push_back("domReady"); };
+  hooks.onShutdown = [&](Shell& s) {
+    order.push_back("shutdown");
+    // Window operations are refused quietly once the application quits.
+    EXPECT_EQ(s.ClipboardGetText(), "");
+    EXPECT_EQ(s.OpenDirectoryDialog({}).path, "");
+  };
+  EXPECT_EQ(shell.Run(testWindow(), hooks, registry), "");
+  EXPECT_EQ(order, (std::vector<std::string>{"startUp", "shutdown"}));
+}
+
+}  // namespace
+}  // namespace quorvane::shell
