@@ -1,0 +1,52 @@
+#pragma once
+// The local notify server: a running instance listens on a fixed loopback port so that a
+// launcher's call (a second process started with -page) can ask it to show a tool page.
+// Each request to "/notify" turns into the "notify" event for the pages.
+#include <memory>
+#include <string>
+
+#include "shell/shell.h"
+
+namespace quorvane::server {
+
+inline constexpr int kPort = 39878;
+
+// An HTTP server on 127.0.0.1 with the one route "/notify" (any method; the query member
+// "page" names the page, the first value when repeated). It answers "notify success." to
+// every request of that route and 404 "404 page not found" to any other path. Requests
+// are bounded: request line and header lines up to 8 KiB, bodies up to 64 KiB, a small
+// pool of worker threads with a bounded queue of waiting connections, and keep-alive
+// connections that close after a few requests or a short idle time.
+class Server {
+ public:
+  Server();
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Binds 127.0.0.1:port (0 picks a free port). Returns the bound port, or -1 when the
+  // port cannot be bound (another instance has it).
+  int Bind(int port);
+
+  // Serves until Stop(). Returns false when nothing is bound or the server was stopped.
+  bool Listen();
+
+  // Ends Listen() (waiting for it to have started when it runs on another thread) and
+  // finishes the requests in progress. Safe to call more than once.
+  void Stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Serves on 127.0.0.1:port until the process ends. When the port is taken it returns
+// false at once and reports nothing: the program runs on without a server.
+bool Start(int port = kPort);
+
+// Delivers a page to the pages of the given shell: does nothing for an empty page or no
+// shell; otherwise sends the analytics event "extension_open" with the page on a
+// background task and emits "notify" with one argument, the JSON text {"page":<name>}.
+void Notify(shell::Shell* shell, const std::string& page);
+
+}  // namespace quorvane::server
