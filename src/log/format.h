@@ -64,13 +64,15 @@ std::size_t CharCount(std::string_view text);
 std::string DefaultText(const Arg& arg);
 
 template <typename T>
-concept Streamable = requires(std::ostream& out, const T& value) { out << value; };
+concept Streamable = requires(std::ostream& out, const T& value) {
+  out << value;
+};
 
 template <typename T>
 Arg MakeArg(const T& value);
 
+// Only called for types that are ranges (see MakeArg).
 template <typename T>
-  requires std::ranges::input_range<const T>
 std::string RangeText(const T& range) {
   std::string text = "[";
   bool first = true;

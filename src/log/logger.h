@@ -52,13 +52,22 @@ enum class Level : std::uint32_t {
 
 // The names written in the line, by level number.
 inline constexpr std::array<std::string_view, 8> kLevelNames = {
-    "-", "DEBUG", "INFO", "WARN", "ERROR", "", "PANIC", "FATAL"};
+    "-", "DEBUG", "INFO", "WARN", "ERROR", "", "PANIC", "FATAL",
+};
 
 // Thrown by Panic after its line is written; what() is the message.
 class PanicError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+class Value;
+
+template <typename T>
+concept OtherThanValue = !std::same_as<std::remove_cvref_t<T>, Value>;
+
+template <typename T>
+concept TextLike = std::convertible_to<const T&, std::string_view>;
 
 // The first value of a message together with the place it was logged from. Taking the
 // first value through this type lets every logging method capture the caller's file and
@@ -67,8 +76,7 @@ class PanicError : public std::runtime_error {
 // the message is written.
 class Value {
  public:
-  template <typename T>
-    requires(!std::same_as<std::remove_cvref_t<T>, Value>)
+  template <OtherThanValue T>
   Value(const T& value,  // NOLINT(google-explicit-constructor): converts at every call
         std::source_location site = std::source_location::current())
       : value_(&value), make_(&MakeArgOf<T>), site_(site) {}
@@ -90,8 +98,7 @@ class Value {
 // A format text together with the place it was logged from (see Value).
 class Format {
  public:
-  template <typename T>
-    requires std::convertible_to<const T&, std::string_view>
+  template <TextLike T>
   Format(const T& text,  // NOLINT(google-explicit-constructor): converts at every call
          std::source_location site = std::source_location::current())
       : text_(text), site_(site) {}

@@ -90,8 +90,7 @@ void LoggersFileWriter::ReportFailure(const std::string& what, int error) {
   // Once per run of failures: a folder that cannot be written must not flood stderr.
   if (reported_failure_) return;
   reported_failure_ = true;
-  std::fprintf(stderr, "log: %s %s: %s\n", what.c_str(), FileName().c_str(),
-               std::strerror(error));
+  std::fprintf(stderr, "log: %s %s: %s\n", what.c_str(), FileName().c_str(), std::strerror(error));
 }
 
 int LoggersFileWriter::Open() {
@@ -160,9 +159,8 @@ void LoggersFileWriter::Prune(Clock::time_point now) const {
     const std::string name = it->path().filename().string();
     if (auto when = ParseRotatedName(name, options_.stem)) rotated.emplace_back(*when, it->path());
   }
-  std::sort(rotated.begin(), rotated.end(), [](const auto& a, const auto& b) {
-    return a.first > b.first;
-  });
+  std::sort(rotated.begin(), rotated.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
   const auto oldest = now - options_.max_age;
   for (std::size_t i = 0; i < rotated.size(); ++i) {
     const bool surplus = static_cast<int>(i) >= options_.max_backups;
@@ -172,8 +170,8 @@ void LoggersFileWriter::Prune(Clock::time_point now) const {
 
 std::shared_ptr<LoggersFileWriter> DefaultFileWriter() {
   // Never destroyed: loggers may still write while static objects are torn down.
-  static auto* const writer = new std::shared_ptr<LoggersFileWriter>(
-      std::make_shared<LoggersFileWriter>());
+  static auto* const writer =
+      new std::shared_ptr<LoggersFileWriter>(std::make_shared<LoggersFileWriter>());
   return *writer;
 }
 

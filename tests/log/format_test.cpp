@@ -41,16 +41,18 @@ TEST(SprintTest, BlankOnlyBetweenTwoValuesThatAreNotText) {
 TEST(SprintfTest, Verbs) {
   const int* pointer = nullptr;
   const std::vector<Case> cases = {
-      {Sprintf("%d|%5d|%-5d|%05d|%+d|%.3d", 42, 42, 42, -42, 42, 7), "42|   42|42   |-0042|+42|007"},
-      {Sprintf("%x %X %#x %o %#o %b %#b", 255, 255, 255, 8, 8, 5, 5), "ff FF 0xff 10 010 101 0b101"},
-      {Sprintf("%d %x", std::numeric_limits<long long>::min(), -255),
-       "-9223372036854775808 -ff"},
+      {Sprintf("%d|%5d|%-5d|%05d|%+d|%.3d", 42, 42, 42, -42, 42, 7),
+       "42|   42|42   |-0042|+42|007"},
+      {Sprintf("%x %X %#x %o %#o %b %#b", 255, 255, 255, 8, 8, 5, 5),
+       "ff FF 0xff 10 010 101 0b101"},
+      {Sprintf("%d %x", std::numeric_limits<long long>::min(), -255), "-9223372036854775808 -ff"},
       {Sprintf("%s|%8s|%-8s|%.2s|%v", "text", "abc", "abc", "héllo", "v"),
        "text|     abc|abc     |hé|v"},
       {Sprintf("%4s|", "日本"), "  日本|"},
       {Sprintf("%f %.2f %e %g %v %8.3f", 1.5, 3.14159, 1000.0, 0.5, 0.1, 2.0),
        "1.500000 3.14 1.000000e+03 0.5 0.1    2.000"},
-      {Sprintf("%t %v %q %q %c %c", true, false, "a\"b\n", 'x', 'y', 0x65E5), "true false \"a\\\"b\\n\" 'x' y 日"},
+      {Sprintf("%t %v %q %q %c %c", true, false, "a\"b\n", 'x', 'y', 0x65E5),
+       "true false \"a\\\"b\\n\" 'x' y 日"},
       {Sprintf("%x %X", "hi", "\xff"), "6869 FF"},
       {Sprintf("%v %s %d", Color::kRed, 12, 'A'), "2 12 65"},
       {Sprintf("%p %v", pointer, nullptr), "0x0 <nil>"},

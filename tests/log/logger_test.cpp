@@ -25,10 +25,9 @@ using testing::SplitLines;
 using testing::TempDir;
 
 // One whole line: the four padded fields, " - " and the message.
-const std::regex kLine(
-    R"(^(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(?:Z|[+-]\d{2}:\d{2})) *)"
-    R"( (-    |DEBUG|INFO |WARN |ERROR|PANIC|FATAL) ([^ ]+?) *)"
-    R"( (\[[^\]]*\]) * - (.*)\n$)");
+const std::regex kLine(R"(^(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(?:Z|[+-]\d{2}:\d{2})) *)"
+                       R"( (-    |DEBUG|INFO |WARN |ERROR|PANIC|FATAL) ([^ ]+?) *)"
+                       R"( (\[[^\]]*\]) * - (.*)\n$)");
 
 std::string Site(int line) { return "logger_test.cpp:" + std::to_string(line); }
 
@@ -72,7 +71,8 @@ TEST(LoggerTest, FieldsArePaddedButNeverCut) {
 
 TEST(LoggerTest, TimeIsLocalWithZoneOffsetOrZ) {
   const char* saved = std::getenv("TZ");
-  const std::optional<std::string> old_tz = saved ? std::optional<std::string>(saved) : std::nullopt;
+  const std::optional<std::string> old_tz =
+      saved ? std::optional<std::string>(saved) : std::nullopt;
   const auto when = std::chrono::system_clock::from_time_t(1690855200) +
                     std::chrono::milliseconds(999);  // 2023-08-01T02:00:00.999Z
   const std::map<std::string, std::string> cases = {
@@ -214,7 +214,8 @@ TEST(LoggerTest, ConcurrentLinesNeverInterleave) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       Logger& logger = t % 2 == 0 ? a : b;
-      for (int i = 0; i < kLines; ++i) logger.Infof("thread %d line %d %s", t, i, std::string(40, 'x'));
+      for (int i = 0; i < kLines; ++i)
+        logger.Infof("thread %d line %d %s", t, i, std::string(40, 'x'));
     });
   }
   for (auto& thread : threads) thread.join();
