@@ -3,7 +3,9 @@
 // tries to leave the bundle.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -75,8 +77,9 @@ async function errorOf(promise) {
   report.missingStatus = (await fetch('missing.js')).status;
   report.scriptType = (await fetch('app.js')).headers.get('content-type');
   on('check', () => call('test', 'Report', 'Location', location.href));
+  const outside = await call('test', 'Outside', 'Url');
   await call('test', 'Report', 'Results', report);
-  location.href = 'http://example.com/';
+  location.href = outside;
 })().catch((e) => call('test', 'Report', 'Results', { failure: String(e) }));
 )JS";
 
@@ -136,6 +139,18 @@ bool fileDialogVisible() {
 TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   if (!haveDisplay()) GTEST_SKIP() << "no display";
   Observed seen;
+  // A web page the window must never load: any request reaching it is a failure.
+  httplib::Server outside;
+  std::atomic<int> outsideHits{0};
+  outside.Get("/.*", [&](const httplib::Request&, httplib::Response& res) {
+    ++outsideHits;
+    res.set_content("<p>outside</p>", "text/html");
+  });
+  const int port = outside.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread server([&] { outside.listen_after_bind(); });
+  const std::string outsideUrl = "http://127.0.0.1:" + std::to_string(port) + "/";
+
   GtkShell shell(testAssets, Environment{"production", "linux", "amd64"});
   shell.SetUrlOpener([&](const std::string& url) {
     {
@@ -148,6 +163,7 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
 
   bridge::Registry registry;
   registry.Bind("test", "Echo", "Back", [](std::string text) { return text; });
+  registry.Bind("test", "Outside", "Url", [&] { return outsideUrl; });
   registry.Bind("test", "Report", "Results", [&](Json report) {
     std::lock_guard lock(seen.mutex);
     seen.results = report;
@@ -224,6 +240,8 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   const std::string error = shell.Run(testWindow(), hooks, registry);
   driver.join();
   if (dialogCaller.joinable()) dialogCaller.join();
+  outside.stop();
+  server.join();
 
   EXPECT_EQ(error, "");
   EXPECT_TRUE(startUpGotShell);
@@ -242,7 +260,8 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   EXPECT_EQ(r["missingStatus"], 404);
   EXPECT_EQ(r["scriptType"], "text/javascript");
 
-  EXPECT_EQ(seen.opened, std::vector<std::string>{"http://example.com/"});
+  EXPECT_EQ(seen.opened, std::vector<std::string>{outsideUrl});
+  EXPECT_EQ(outsideHits, 0);
   EXPECT_EQ(seen.location, "quorvane://app/");
   ASSERT_TRUE(dialogOutcome.has_value());
   EXPECT_EQ(dialogOutcome->path, "");
