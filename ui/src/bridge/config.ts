@@ -1,0 +1,58 @@
+// config/Manager: the settings document and the page list.
+import { call } from './transport'
+
+export interface Appearance {
+  tabs?: boolean
+  theme?: string
+  themeMode?: string
+  titleBarStyle?: string
+  fontEnhance?: string
+}
+
+export interface Menu {
+  name: string
+  order?: number
+  hidden?: boolean
+}
+
+export interface Binary {
+  url: string
+  byteLength: number
+  md5: string
+}
+
+export interface UpdateSource {
+  url?: string
+  binaries?: Record<string, Binary>
+}
+
+export interface Conf {
+  firstRun?: boolean
+  workPath?: string
+  canUseCdn?: boolean
+  logDir?: string
+  $schema?: string
+  version?: string
+  update?: UpdateSource
+  ignoreUpdateVersion?: string
+  autoCheckUpdate?: boolean
+  enableAnalytics?: boolean
+  menus?: Menu[]
+  locale?: string
+  appearance?: Appearance
+  sys?: { os?: string; arch?: string }
+  raycast?: { scriptPath?: string }
+}
+
+/** One entry of the published page list. */
+export interface PageListEntry {
+  name: string
+  title: string
+  keyword: string
+}
+
+export const Manager = {
+  Get: () => call<Conf>('config', 'Manager', 'Get'),
+  Update: (settings: Conf) => call<string>('config', 'Manager', 'Update', [settings]),
+  SetMenus: (pageList: string) => call<void>('config', 'Manager', 'SetMenus', [pageList]),
+}
