@@ -28,6 +28,7 @@ constexpr std::size_t kWorkers = 8;
 // Accepted connections waiting for a worker. When the queue is full the accepting thread
 // waits, so further connections stay in the kernel's backlog instead of piling up here.
 constexpr std::size_t kQueueCapacity = 64;
+constexpr int kBacklog = 128;
 constexpr std::size_t kMaxBody = 64 * 1024;
 constexpr std::size_t kKeepAliveRequests = 100;
 constexpr time_t kKeepAliveSeconds = 1;
@@ -130,57 +131,12 @@ class LimitedStream final : public httplib::Stream {
   std::size_t end_ = 0;
 };
 
-// The library's server with connections read through LimitedStream; the keep-alive loop
-// follows the library's own (a bounded number of requests, a bounded idle wait, and an
-// end as soon as the server stops).
-class LimitedServer final : public httplib::Server {
- private:
-  bool process_and_close_socket(socket_t sock) override {
-    LimitedStream stream(sock, read_timeout_sec_, write_timeout_sec_);
-    bool ok = false;
-    for (std::size_t left = keep_alive_max_count_; left > 0 && waitForRequest(stream); --left) {
-      stream.StartRequest();
-      bool closed = false;
-      ok = process_request(stream, left == 1, closed, nullptr);
-      if (!ok || closed) break;
-    }
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return ok;
-  }
-
-  // Waits for the next request on a connection, in short slices so that a stopping
-  // server does not wait out the idle time.
-  bool waitForRequest(const LimitedStream& stream) const {
-    if (stream.Buffered()) return true;
-    for (time_t waited = 0; waited < keep_alive_timeout_sec_ * 1000; waited += 100) {
-      if (svr_sock_ == INVALID_SOCKET) return false;
-      if (stream.wait(POLLIN, 100)) return svr_sock_ != INVALID_SOCKET;
-    }
-    return false;
-  }
-};
-
-const char* errorText(int status) {
-  switch (status) {
-    case 404:
-      return "404 page not found";
-    case 413:
-      return "request body too large";
-    case 414:
-      return "request line too long";
-    case 500:
-      return "internal error";
-    default:
-      return "bad request";
-  }
-}
-
 // A fixed pool of workers fed from a bounded queue (the library's own pool queues
 // without limit).
 class BoundedPool : public httplib::TaskQueue {
  public:
-  BoundedPool(std::size_t workers, std::size_t capacity) : capacity_(capacity) {
+  BoundedPool(std::size_t workers, std::size_t capacity, std::atomic<std::size_t>& waiting)
+      : capacity_(capacity), waiting_(waiting) {
     threads_.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
   }
@@ -190,6 +146,7 @@ class BoundedPool : public httplib::TaskQueue {
       std::unique_lock lock(mutex_);
       space_.wait(lock, [this] { return jobs_.size() < capacity_ || shutdown_; });
       jobs_.push_back(std::move(job));
+      waiting_ = jobs_.size();
     }
     ready_.notify_one();
   }
@@ -215,6 +172,7 @@ class BoundedPool : public httplib::TaskQueue {
         if (jobs_.empty()) return;
         job = std::move(jobs_.front());
         jobs_.pop_front();
+        waiting_ = jobs_.size();
       }
       space_.notify_one();
       job();
@@ -222,6 +180,7 @@ class BoundedPool : public httplib::TaskQueue {
   }
 
   const std::size_t capacity_;
+  std::atomic<std::size_t>& waiting_;
   std::vector<std::thread> threads_;
   std::deque<std::function<void()>> jobs_;
   bool shutdown_ = false;
@@ -229,6 +188,75 @@ class BoundedPool : public httplib::TaskQueue {
   std::condition_variable ready_;
   std::condition_variable space_;
 };
+
+// The library's server with connections read through LimitedStream; the keep-alive loop
+// follows the library's own (a bounded number of requests, a bounded idle wait, and an
+// end as soon as the server stops).
+class LimitedServer final : public httplib::Server {
+ public:
+  LimitedServer() {
+    new_task_queue = [this] { return new BoundedPool(kWorkers, kQueueCapacity, waiting_); };
+  }
+
+  // Raises the listening socket's backlog above the library's built-in 5, so that a
+  // burst of connections waits in the kernel instead of being retried a second later.
+  void WidenBacklog() {
+    const socket_t sock = svr_sock_;
+    if (sock != INVALID_SOCKET) ::listen(sock, kBacklog);
+  }
+
+  // Closes the bound socket of a server that will not listen.
+  void Release() {
+    const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+    if (sock != INVALID_SOCKET) ::close(sock);
+  }
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    LimitedStream stream(sock, read_timeout_sec_, write_timeout_sec_);
+    bool ok = false;
+    for (std::size_t left = keep_alive_max_count_; left > 0 && waitForRequest(stream); --left) {
+      stream.StartRequest();
+      bool closed = false;
+      ok = process_request(stream, left == 1, closed, nullptr);
+      if (!ok || closed) break;
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return ok;
+  }
+
+  // Waits for the next request on a connection, in short slices so that a stopping
+  // server does not wait out the idle time, and an idle connection gives its worker up
+  // soon when other connections are waiting for one.
+  bool waitForRequest(const LimitedStream& stream) const {
+    if (stream.Buffered()) return true;
+    constexpr int kSliceMillis = 10, kGraceMillis = 20;
+    for (time_t waited = 0; waited < keep_alive_timeout_sec_ * 1000; waited += kSliceMillis) {
+      if (svr_sock_ == INVALID_SOCKET) return false;
+      if (stream.wait(POLLIN, kSliceMillis)) return svr_sock_ != INVALID_SOCKET;
+      if (waited >= kGraceMillis && waiting_ > 0) return false;
+    }
+    return false;
+  }
+
+  std::atomic<std::size_t> waiting_{0};
+};
+
+const char* errorText(int status) {
+  switch (status) {
+    case 404:
+      return "404 page not found";
+    case 413:
+      return "request body too large";
+    case 414:
+      return "request line too long";
+    case 500:
+      return "internal error";
+    default:
+      return "bad request";
+  }
+}
 
 void handleNotify(const httplib::Request& request, httplib::Response& response) {
   // The first value when the member is repeated; absent means empty.
@@ -249,7 +277,12 @@ struct Server::Impl {
 
 Server::Server() : impl_(std::make_unique<Impl>()) {
   auto& http = impl_->http;
-  http.new_task_queue = [] { return new BoundedPool(kWorkers, kQueueCapacity); };
+  // Address reuse only: the library's default also sets SO_REUSEPORT, which would let a
+  // second instance listen on the same port and take part of the requests.
+  http.set_socket_options([](socket_t sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   http.set_payload_max_length(kMaxBody);
   http.set_keep_alive_max_count(kKeepAliveRequests);
   http.set_keep_alive_timeout(kKeepAliveSeconds);
@@ -288,6 +321,7 @@ int Server::Bind(int port) {
     bound = port;
   }
   impl_->bound = bound > 0;
+  if (impl_->bound) impl_->http.WidenBacklog();
   return impl_->bound ? bound : -1;
 }
 
@@ -295,6 +329,7 @@ bool Server::Listen() {
   if (!impl_->bound || impl_->listenStarted.exchange(true)) return false;
   // Stop() sets its flag before it looks at listenStarted, so one of the two sees the other.
   if (impl_->stopped) {
+    impl_->http.Release();
     impl_->listenEnded = true;
     return false;
   }
@@ -305,7 +340,10 @@ bool Server::Listen() {
 
 void Server::Stop() {
   if (impl_->stopped.exchange(true)) return;
-  if (!impl_->listenStarted) return;
+  if (!impl_->listenStarted) {
+    impl_->http.Release();
+    return;
+  }
   // The library only stops a server whose loop has begun; wait for that moment.
   while (!impl_->http.is_running() && !impl_->listenEnded) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
