@@ -171,6 +171,15 @@ Manager& New(const std::string& defaultDocument) {
   return *s.manager;
 }
 
+void ResetForTesting() {
+  Store& s = store();
+  std::lock_guard lock(s.mu);
+  s.dir.clear();
+  s.current = std::make_shared<const Conf>();
+  s.keepOldFile = false;
+  s.manager.reset();
+}
+
 Json Manager::Get() const { return ToJson(Current()); }
 
 std::string Manager::Update(const Conf& settings) {

@@ -45,4 +45,8 @@ void SetCurrent(Conf conf);
 // The content of the page list file, "" when it cannot be read.
 std::string MenusRead();
 
+// Forgets the settings folder, the current settings and the store instance, so that a
+// test can start again with another home folder. Not for use outside tests.
+void ResetForTesting();
+
 }  // namespace quorvane::config

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "config/config.h"
+#include "config/manager.h"
+#include "support/temp_home.h"
+
+namespace quorvane::config {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+// Each test gets a fresh home folder and a fresh store.
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetForTesting();
+    ::setenv("HOME", home.path().c_str(), 1);
+    ::unsetenv("LANGUAGE");
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    ::setenv("LANG", "en_US.UTF-8", 1);
+  }
+  void TearDown() override { ResetForTesting(); }
+
+  std::string settingsFile() const { return home / ".quorvane/app.conf"; }
+  void writeSettings(const std::string& text) const { WriteFile(settingsFile(), text); }
+  Manager& start() {
+    EXPECT_TRUE(Initialise());
+    return New(DefaultDocument());
+  }
+
+  TempDir home;
+};
+
+TEST(SettingsEncoding, LeavesOutEmptyMembersAndKeepsTableOrder) {
+  Conf c;
+  c.workPath = "/opt/q";
+  c.autoCheckUpdate = false;  // an explicit false is meaningful and written
+  c.menus = std::vector<Menu>{{"json-editor", 0, false}, {"regex", 3, true}};
+  c.locale = "en-US";
+  c.appearance = Appearance{};
+  c.appearance->titleBarStyle = "linux";
+  c.update = Update{"u", {{"windows_amd64", Binary{}}, {"darwin_arm64", Binary{"b", 7, "AB"}}}};
+  c.raycast = Raycast{};
+  EXPECT_EQ(bridge::Dump(ToJson(c)),
+            R"({"workPath":"/opt/q","update":{"url":"u","binaries":{"darwin_arm64":{"url":"b","byteLength":7,"md5":"AB"},)"
+            R"("windows_amd64":{"url":"","byteLength":0,"md5":""}}},"autoCheckUpdate":false,)"
+            R"("menus":[{"name":"json-editor"},{"name":"regex","order":3,"hidden":true}],"locale":"en-US",)"
+            R"("appearance":{"titleBarStyle":"linux"},"raycast":{}})");
+  EXPECT_EQ(bridge::Dump(ToJson(Conf{})), "{}");
+  Conf emptyMenus;
+  emptyMenus.menus = std::vector<Menu>{};
+  EXPECT_EQ(bridge::Dump(ToJson(emptyMenus)), "{}");
+}
+
+TEST(SettingsDecoding, WrongTypesLeaveOnlyThatFieldEmpty) {
+  Conf c;
+  std::string error = FromJson(Json::parse(R"({"locale":5,"ignoreUpdateVersion":"1.2.0",
+      "appearance":{"tabs":"yes","theme":"dark"},"menus":[{"name":"regex","order":"x"},7],
+      "enableAnalytics":false,"unknown":{"a":1},"raycast":null})"),
+                               c);
+  EXPECT_NE(error, "");
+  EXPECT_EQ(c.locale, "");
+  EXPECT_EQ(c.ignoreUpdateVersion, "1.2.0");
+  ASSERT_TRUE(c.appearance);
+  EXPECT_FALSE(c.appearance->tabs.has_value());
+  EXPECT_EQ(c.appearance->theme, "dark");
+  ASSERT_TRUE(c.menus);
+  ASSERT_EQ(c.menus->size(), 1u);
+  EXPECT_EQ((*c.menus)[0].name, "regex");
+  EXPECT_EQ((*c.menus)[0].order, 0);
+  EXPECT_EQ(c.enableAnalytics, std::optional<bool>(false));
+  EXPECT_FALSE(c.raycast);
+
+  EXPECT_NE(FromJson(Json::array(), c), "");
+  EXPECT_EQ(bridge::Dump(ToJson(c)), "{}");
+}
+
+TEST_F(Settings, FirstStartWritesTheDefaultDocumentAndFillsRunTimeFields) {
+  Manager& m = start();
+  EXPECT_EQ(ReadFile(settingsFile()), DefaultDocument());
+  Json got = m.Get();
+  EXPECT_EQ(got["firstRun"], true);
+  EXPECT_EQ(got["version"], "1.1.4");
+  EXPECT_EQ(got["$schema"], "app.json");
+  EXPECT_TRUE(got["update"]["binaries"].contains("linux_amd64"));
+  EXPECT_EQ(got["sys"], Json({{"os", "linux"}}));
+  EXPECT_EQ(got["appearance"]["titleBarStyle"], "linux");
+  EXPECT_EQ(got["locale"], "en-US");
+  EXPECT_EQ(got["logDir"], "./logs");
+  EXPECT_FALSE(got.value("workPath", "").empty());
+  EXPECT_FALSE(got.contains("menus"));
+  // A second creation returns the same store and does nothing.
+  EXPECT_EQ(&New(DefaultDocument()), &m);
+}
+
+TEST_F(Settings, ReleaseFieldsAlwaysComeFromTheRunningRelease) {
+  writeSettings(R"({"version":"0.0.1","update":{"url":"http://evil/app.json"},"firstRun":true,
+                    "locale":"zh-TW","sys":{"os":"windows"}})");
+  Json got = start().Get();
+  EXPECT_EQ(got["version"], "1.1.4");
+  EXPECT_NE(got["update"]["url"], "http://evil/app.json");
+  EXPECT_FALSE(got.contains("firstRun"));
+  EXPECT_EQ(got["locale"], "zh-TW");  // kept: no detection
+  EXPECT_EQ(got["sys"]["os"], "linux");
+}
+
+TEST_F(Settings, LocaleDetection) {
+  struct Case {
+    const char* language;
+    const char* lang;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"", "zh_HK.UTF-8", "zh-CN"}, {"", "zh_TW.UTF-8", "zh-CN"}, {"", "de_DE.UTF-8", "en-US"},
+      {"zh_CN:en_US", "en_US.UTF-8", "zh-CN"}, {"", "C.UTF-8", "en-US"}, {"", "", "en-US"},
+  };
+  for (const Case& c : cases) {
+    ::setenv("LANGUAGE", c.language, 1);
+    ::setenv("LANG", c.lang, 1);
+    Conf conf;
+    InitRuntimeCfg(conf);
+    EXPECT_EQ(conf.locale, c.want) << "LANGUAGE=" << c.language << " LANG=" << c.lang;
+  }
+}
+
+TEST_F(Settings, SaveStripsReadOnlyFieldsAndKeepsTheUsersChoices) {
+  Manager& m = start();
+  Conf conf;
+  ASSERT_EQ(FromJson(m.Get(), conf), "");
+  conf.appearance->tabs = true;
+  EXPECT_EQ(m.Update(conf), "");
+  const std::string text = ReadFile(settingsFile());
+  Json saved = Json::parse(text);
+  EXPECT_EQ(saved["appearance"]["tabs"], true);
+  for (const char* key : {"firstRun", "logDir", "$schema", "version", "update", "sys"}) {
+    EXPECT_FALSE(saved.contains(key)) << key;
+  }
+  EXPECT_EQ(text, bridge::DumpIndented(saved));  // indented by two spaces
+  // The in-memory settings are the new ones, read-only fields included.
+  EXPECT_EQ(m.Get()["appearance"]["tabs"], true);
+  EXPECT_EQ(m.Get()["version"], "1.1.4");
+}
+
+TEST_F(Settings, AMalformedFileIsKeptBesideTheFirstSave) {
+  const std::string broken = "{\"locale\": \"zh-TW\",";  // cut short
+  writeSettings(broken);
+  Manager& m = start();
+  Json got = m.Get();
+  EXPECT_EQ(got["appearance"]["titleBarStyle"], "linux");  // run-time fields still filled
+  EXPECT_EQ(ReadFile(settingsFile()), broken);             // untouched until the first save
+  EXPECT_FALSE(testing::ReadFile(settingsFile() + ".bak").size());
+
+  Conf conf;
+  FromJson(got, conf);
+  EXPECT_EQ(m.Update(conf), "");
+  EXPECT_EQ(ReadFile(settingsFile() + ".bak"), broken);
+  Json rewritten;
+  EXPECT_NO_THROW(rewritten = Json::parse(ReadFile(settingsFile())));
+  // Only the first save keeps a copy.
+  WriteFile(settingsFile() + ".bak", "mine");
+  EXPECT_EQ(m.Update(conf), "");
+  EXPECT_EQ(ReadFile(settingsFile() + ".bak"), "mine");
+}
+
+TEST_F(Settings, AnUnwritableSettingsFolderReportsTheWriteError) {
+  WriteFile(home / ".quorvane", "a file where the folder should be");
+  Manager& m = start();
+  Json got = m.Get();
+  EXPECT_EQ(got["firstRun"], true);
+  EXPECT_EQ(got["version"], "1.1.4");
+  EXPECT_NE(m.Update(Conf{}), "");
+  EXPECT_EQ(MenusRead(), "");
+}
+
+TEST_F(Settings, SetMenusWritesThePageListAndExportsOnlyToAnExistingFolder) {
+  Manager& m = start();
+  std::atomic<int> exports{0};
+  std::string exportedFolder;
+  m.SetExporter([&](const std::string& list, const std::string& folder) {
+    EXPECT_EQ(list, R"([{"name":"regex"}])");
+    exportedFolder = folder;
+    exports++;
+  });
+  EXPECT_EQ(MenusRead(), "");
+  m.SetMenus(R"([{"name":"regex"}])");
+  EXPECT_EQ(MenusRead(), R"([{"name":"regex"}])");
+
+  Conf conf = Current();
+  conf.raycast = Raycast{home / "gone"};
+  m.Update(conf);
+  m.SetMenus(R"([{"name":"regex"}])");
+
+  ::mkdir((home / "scripts").c_str(), 0755);
+  conf.raycast = Raycast{home / "scripts"};
+  m.Update(conf);
+  m.SetMenus(R"([{"name":"regex"}])");
+  for (int i = 0; i < 200 && exports.load() == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(exports.load(), 1);
+  EXPECT_EQ(exportedFolder, home / "scripts");
+}
+
+TEST_F(Settings, ConcurrentUpdatesAndReadsStayConsistent) {
+  Manager& m = start();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&m, t] {
+      for (int i = 0; i < 50; ++i) {
+        Conf c = Current();
+        c.ignoreUpdateVersion = std::to_string(t);
+        EXPECT_EQ(m.Update(c), "");
+        (void)m.Get();
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  Json saved = Json::parse(ReadFile(settingsFile()));
+  EXPECT_EQ(saved["ignoreUpdateVersion"].get<std::string>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace quorvane::config

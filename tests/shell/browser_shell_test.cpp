@@ -1,0 +1,170 @@
+#include "shell/browser_shell.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+namespace quorvane::shell {
+namespace {
+
+using bridge::Json;
+using namespace std::chrono_literals;
+
+int freePort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+std::optional<Asset> tinyBundle(std::string_view path) {
+  if (path == "index.html") return Asset{"<!doctype html><p>hi</p>", "text/html"};
+  return std::nullopt;
+}
+
+// Runs a browser shell on a thread for the length of a test.
+class BrowserShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registry.Bind("demo", "Svc", "Echo", [](std::string s) { return s; });
+    registry.Bind("demo", "Svc", "Ask", [this]() {
+      DialogOptions o;
+      o.title = "Pick";
+      return shellPtr->OpenDirectoryDialog(o).path;
+    });
+    port = freePort();
+    shellPtr = NewBrowserShell(tinyBundle, Environment{"dev", "linux", "amd64"},
+                               "127.0.0.1:" + std::to_string(port));
+    hooks.startUp = [this](Shell&) { started = true; };
+    hooks.onDomReady = [this](Shell&) { domReady++; };
+    hooks.onShutdown = [this](Shell&) { shutdown = true; };
+    std::stringstream captured;
+    auto* old = std::cout.rdbuf(captured.rdbuf());
+    runner = std::async(std::launch::async, [this] {
+      return shellPtr->Run(WindowOptions{}, hooks, registry);
+    });
+    // The serving line carries the token.
+    for (int i = 0; i < 200 && token.empty(); ++i) {
+      std::this_thread::sleep_for(10ms);
+      std::string out = captured.str();
+      auto at = out.find("?token=");
+      if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
+        token = out.substr(at + 7, out.find('\n', at) - at - 7);
+        serving = out.substr(0, out.find('\n'));
+      }
+    }
+    std::cout.rdbuf(old);
+    ASSERT_FALSE(token.empty());
+  }
+
+  void TearDown() override {
+    shellPtr->Quit();
+    EXPECT_EQ(runner.get(), "");
+    EXPECT_TRUE(shutdown);
+  }
+
+  httplib::Client client() const { return httplib::Client("127.0.0.1", port); }
+
+  httplib::Result call(const Json& envelope, const std::string& tokenHeader) {
+    auto c = client();
+    httplib::Headers headers;
+    if (!tokenHeader.empty()) headers.emplace("X-Bridge-Token", tokenHeader);
+    return c.Post("/_bridge/call", headers, envelope.dump(), "application/json");
+  }
+
+  bridge::Registry registry;
+  Hooks hooks;
+  std::unique_ptr<Shell> shellPtr;
+  std::future<std::string> runner;
+  int port = 0;
+  std::string token, serving;
+  std::atomic<bool> started{false}, shutdown{false};
+  std::atomic<int> domReady{0};
+};
+
+TEST_F(BrowserShellTest, ServesTheBundleAndAnswersCallsInTheDocumentedShape) {
+  EXPECT_TRUE(started);
+  EXPECT_EQ(serving, "serving http://127.0.0.1:" + std::to_string(port) + "/?token=" + token);
+  auto page = client().Get("/");
+  ASSERT_TRUE(page) << httplib::to_string(page.error());
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->body, "<!doctype html><p>hi</p>");
+  EXPECT_EQ(client().Get("/assets/missing.js")->status, 404);
+
+  auto ok = call({{"id", 7}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {"x"}}}, token);
+  EXPECT_EQ(ok->body, R"({"id":7,"result":"x"})");
+  auto unknown = call({{"id", 8}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Nope"}, {"args", Json::array()}}, token);
+  Json reply = Json::parse(unknown->body);
+  EXPECT_EQ(reply["id"], 8);
+  EXPECT_TRUE(reply["error"].is_string());
+  auto wrong = call({{"id", 9}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {1}}}, token);
+  EXPECT_TRUE(Json::parse(wrong->body).contains("error"));
+  auto c = client();
+  auto garbage = c.Post("/_bridge/call", {{"X-Bridge-Token", token}}, "{not json", "application/json");
+  EXPECT_EQ(garbage->status, 400);
+}
+
+TEST_F(BrowserShellTest, RefusesRequestsWithoutTheTokenOrFromAForeignHost) {
+  Json envelope{{"id", 1}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {"x"}}};
+  EXPECT_EQ(call(envelope, "")->status, 403);
+  EXPECT_EQ(call(envelope, std::string(token.size(), '0'))->status, 403);
+  auto c = client();
+  EXPECT_EQ(c.Get("/_bridge/events")->status, 403);
+  // DNS rebinding: the right token through a name that is not loopback.
+  auto foreign = c.Post("/_bridge/call", {{"X-Bridge-Token", token}, {"Host", "evil.example:" + std::to_string(port)}},
+                        envelope.dump(), "application/json");
+  EXPECT_EQ(foreign->status, 403);
+  EXPECT_EQ(c.Get("/", {{"Host", "evil.example"}})->status, 403);
+}
+
+TEST_F(BrowserShellTest, EventsReachConnectedPagesAndDialogsAreAnsweredByThePage) {
+  std::promise<std::string> firstEvent;
+  std::atomic<bool> gotFirst{false};
+  std::thread listener([&] {
+    auto c = client();
+    c.Get(("/_bridge/events?token=" + token).c_str(), [&](const char* data, size_t len) {
+      std::string chunk(data, len);
+      if (chunk.rfind("data: ", 0) == 0 && !gotFirst.exchange(true)) firstEvent.set_value(chunk);
+      return true;
+    });
+  });
+  // The page says it is ready once subscribed; the document-ready hook runs.
+  call({{"id", 1}, {"pkg", "runtime"}, {"type", "Events"}, {"method", "Ready"}, {"args", Json::array()}}, token);
+  for (int i = 0; i < 200 && domReady == 0; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(domReady, 1);
+
+  // A dialog asked by a bound method goes to the page as an event and waits for its answer.
+  auto asked = std::async(std::launch::async, [&] {
+    return call({{"id", 2}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Ask"}, {"args", Json::array()}}, token)->body;
+  });
+  auto future = firstEvent.get_future();
+  ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
+  std::string event = future.get();
+  Json payload = Json::parse(event.substr(6));
+  EXPECT_EQ(payload["name"], "_dialog");
+  EXPECT_EQ(payload["args"][0]["title"], "Pick");
+  int id = payload["args"][0]["id"];
+  call({{"id", 3}, {"pkg", "runtime"}, {"type", "Dialog"}, {"method", "Answer"}, {"args", {id, "/tmp/x", ""}}}, token);
+  EXPECT_EQ(asked.get(), R"({"id":2,"result":"/tmp/x"})");
+
+  shellPtr->Quit();  // closes the event stream so the listener returns
+  listener.join();
+}
+
+}  // namespace
+}  // namespace quorvane::shell

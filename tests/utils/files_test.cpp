@@ -1,0 +1,130 @@
+#include "utils/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "shell/context.h"
+#include "support/fake_shell.h"
+#include "support/temp_home.h"
+#include "utils/file/file.h"
+
+namespace quorvane::utils {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+class FilesService : public ::testing::Test {
+ protected:
+  void SetUp() override { shell::SetContext(&shell); }
+  void TearDown() override { shell::SetContext(nullptr); }
+
+  testing::FakeShell shell;
+  TempDir dir;
+  Files files;
+};
+
+TEST_F(FilesService, IsFileExist) {
+  EXPECT_FALSE(files.IsFileExist(""));
+  EXPECT_TRUE(files.IsFileExist(dir.path()));
+  EXPECT_FALSE(files.IsFileExist(dir / "missing"));
+  WriteFile(dir / "a.txt", "x");
+  EXPECT_TRUE(files.IsFileExist(dir / "a.txt"));
+}
+
+TEST_F(FilesService, DialogsPassTheirOptionsAndTurnErrorsAndCancelIntoEmptyText) {
+  shell.nextDialog = {dir.path(), ""};
+  EXPECT_EQ(files.OpenDirectoryDialog("Pick", dir.path()), dir.path());
+  EXPECT_EQ(shell.lastDialog.title, "Pick");
+  EXPECT_EQ(shell.lastDialog.defaultDirectory, dir.path());
+  EXPECT_FALSE(shell.lastDialog.showHiddenFiles);
+  EXPECT_FALSE(shell.lastDialog.canCreateDirectories);
+
+  // A default folder that does not exist opens the dialog without one.
+  files.OpenDirectoryDialog("Pick", dir / "gone");
+  EXPECT_EQ(shell.lastDialog.defaultDirectory, "");
+
+  files.OpenSelectFileDialog("Open");
+  EXPECT_TRUE(shell.lastDialog.showHiddenFiles);
+  files.SaveFileDialog("qrcode.png");
+  EXPECT_EQ(shell.lastDialog.defaultFilename, "qrcode.png");
+  EXPECT_EQ(shell.lastDialog.title, "");
+
+  shell.nextDialog = {"", ""};  // cancelled
+  EXPECT_EQ(files.OpenSelectFileBase64Dialog("Open"), "");
+  shell.nextDialog = {"", "not a folder"};
+  EXPECT_EQ(files.OpenDirectoryDialog("Pick", ""), "");
+
+  // Without a window there is nothing to ask.
+  shell::SetContext(nullptr);
+  EXPECT_EQ(files.SaveFileDialog("x"), "");
+}
+
+TEST_F(FilesService, FileToBase64) {
+  WriteFile(dir / "bytes.bin", std::string("\x00\xff\x10hello", 8));
+  EXPECT_EQ(files.FileToBase64(dir / "bytes.bin"), "AP8QaGVsbG8=");
+  WriteFile(dir / "empty", "");
+  EXPECT_EQ(files.FileToBase64(dir / "empty"), "");
+  EXPECT_EQ(files.FileToBase64(dir / "missing"), "");
+  shell.nextDialog = {dir / "bytes.bin", ""};
+  EXPECT_EQ(files.OpenSelectFileBase64Dialog("Open"), "AP8QaGVsbG8=");
+}
+
+TEST_F(FilesService, WritesReplaceTheWholeFileAndFailuresLeaveItIntact) {
+  const std::string path = dir / "out.txt";
+  files.WriteString(path, "a long first content");
+  files.WriteString(path, "short");
+  EXPECT_EQ(ReadFile(path), "short");
+
+  files.WriteBytes(dir / "empty.bin", {});
+  EXPECT_TRUE(files.IsFileExist(dir / "empty.bin"));
+  EXPECT_EQ(ReadFile(dir / "empty.bin"), "");
+  files.WriteBytes(dir / "b.bin", {0, 255, 10});
+  EXPECT_EQ(ReadFile(dir / "b.bin"), std::string("\x00\xff\n", 3));
+
+  // An empty folder at the path is replaced; a folder with content is not touched.
+  ::mkdir((dir / "emptydir").c_str(), 0755);
+  files.WriteString(dir / "emptydir", "now a file");
+  EXPECT_EQ(ReadFile(dir / "emptydir"), "now a file");
+  ::mkdir((dir / "full").c_str(), 0755);
+  WriteFile(dir / "full/keep", "k");
+  files.WriteString(dir / "full", "x");
+  EXPECT_EQ(ReadFile(dir / "full/keep"), "k");
+  ASSERT_FALSE(shell.debugLines.empty());
+  EXPECT_EQ(shell.debugLines.back().rfind("WriteString", 0), 0u);
+
+  // A folder that does not exist: nothing written, only a debug line.
+  files.WriteBytes(dir / "no/such/dir/x", {1});
+  EXPECT_FALSE(files.IsFileExist(dir / "no"));
+  EXPECT_EQ(shell.debugLines.back().rfind("WriteBytes Create File error:", 0), 0u);
+}
+
+TEST_F(FilesService, NewFilesGetTheUsualModeAndReplacedFilesKeepTheirs) {
+  const std::string path = dir / "mode.txt";
+  files.WriteString(path, "x");
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+  ::chmod(path.c_str(), 0600);
+  files.WriteString(path, "y");
+  ::stat(path.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(FilesService, WriteBytesRefusesValuesThatAreNotBytes) {
+  bridge::Registry registry;
+  Bind(registry, files);
+  const std::string path = dir / "r.bin";
+  EXPECT_TRUE(registry.Call("utils", "Files", "WriteBytes", {path, {1, 2}}).ok);
+  for (const bridge::Json& bad : {bridge::Json{256}, bridge::Json{-1}, bridge::Json{"a"}, bridge::Json{1.5}}) {
+    auto reply = registry.Call("utils", "Files", "WriteBytes", {path, bad});
+    EXPECT_FALSE(reply.ok) << bad.dump();
+  }
+  EXPECT_EQ(ReadFile(path), std::string("\x01\x02", 2));
+}
+
+}  // namespace
+}  // namespace quorvane::utils
