@@ -1,5 +1,10 @@
 // The entry: brings the parts up in order and runs the window until the user quits.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -35,6 +40,30 @@
 using namespace quorvane;
 
 namespace {
+
+// SIGINT and SIGTERM close the window like the quit menu item: the signal handler only
+// writes to a pipe; a watcher thread asks the shell to quit.
+int quitPipe[2] = {-1, -1};
+
+void onQuitSignal(int) {
+  const char byte = 'q';
+  [[maybe_unused]] auto n = ::write(quitPipe[1], &byte, 1);
+}
+
+void quitOnSignals(shell::Shell& s) {
+  if (::pipe2(quitPipe, O_CLOEXEC) != 0) return;
+  std::thread([&s] {
+    char byte;
+    while (::read(quitPipe[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    s.Quit();
+  }).detach();
+  struct sigaction action {};
+  action.sa_handler = onQuitSignal;
+  ::sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
 
 // The GTK window where a display exists; otherwise (or when asked) the pages are
 // served to a browser on the loopback interface.
@@ -111,6 +140,7 @@ int main(int argc, char** argv) {
     // 9. The window.
     std::unique_ptr<shell::Shell> shell = makeShell();
     shell::BindRuntime(registry, *shell);
+    quitOnSignals(*shell);
     appService.SetShell(shell.get());
     shell::Hooks hooks;
     hooks.startUp = [](shell::Shell& s) { shell::SetContext(&s); };
