@@ -59,6 +59,13 @@ export const useSettingStore = defineStore('setting', {
 
 export type SettingStore = ReturnType<typeof useSettingStore>
 
+let lastSave: Promise<void> = Promise.resolve()
+
+/** Settles once the save of the latest change has finished (successfully or not). */
+export function settingsSaved(): Promise<void> {
+  return lastSave
+}
+
 /**
  * Loads the settings into the store, applies theme and language, then saves every
  * later change. Returns the function that stops saving (for tests).
@@ -71,7 +78,11 @@ export async function loadSettings(store: SettingStore, setLocale: (locale: stri
   return watch(
     () => store.$state,
     (state) => {
-      Manager.Update(JSON.parse(JSON.stringify(state)) as Conf)
+      // Saves run one after another in the order of the changes, so the file always
+      // ends with the latest state even when a save is slow.
+      const snapshot = JSON.parse(JSON.stringify(state)) as Conf
+      lastSave = lastSave
+        .then(() => Manager.Update(snapshot))
         .then((error) => {
           if (error) console.error(error)
         })
