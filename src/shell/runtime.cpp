@@ -28,6 +28,8 @@ void BindRuntime(bridge::Registry& registry, Shell& shell) {
     return bridge::Json{{"buildType", env.buildType}, {"platform", env.platform}, {"arch", env.arch}};
   });
   registry.Bind("runtime", "Log", "Debug", [&shell](std::string line) { shell.LogDebug(line); });
+  // The bound names, so that the pages' wrappers can be checked against the back end.
+  registry.Bind("runtime", "Bridge", "Names", [&registry]() { return registry.Names(); });
 }
 
 }  // namespace quorvane::shell
