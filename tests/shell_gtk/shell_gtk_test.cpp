@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <future>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -123,17 +127,43 @@ struct Observed {
   }
 };
 
-// The main-thread side of a visible dialog: polled from the GTK loop by the test.
-bool fileDialogVisible() {
-  bool visible = false;
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* node = windows; node; node = node->next) {
-    if (GTK_IS_FILE_CHOOSER_DIALOG(node->data) && gtk_widget_get_visible(GTK_WIDGET(node->data))) {
-      visible = true;
+// Waits until a file chooser is on screen and `act`, run on it in the GTK main loop, says
+// it is done. Returns false when that did not happen.
+bool onFileDialog(std::function<bool(GtkFileChooserDialog*)> act) {
+  // Shared with the main loop's poll, which outlives this wait if it times out.
+  struct Shown {
+    std::mutex m;
+    std::condition_variable cv;
+    bool shown = false;
+    std::function<bool(GtkFileChooserDialog*)> act;
+  };
+  auto state = std::make_shared<Shown>();
+  state->act = std::move(act);
+  auto* poll = new std::function<bool()>([state] {
+    GtkFileChooserDialog* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node; node = node->next) {
+      if (GTK_IS_FILE_CHOOSER_DIALOG(node->data) &&
+          gtk_widget_get_visible(GTK_WIDGET(node->data))) {
+        found = GTK_FILE_CHOOSER_DIALOG(node->data);
+      }
     }
-  }
-  g_list_free(windows);
-  return visible;
+    g_list_free(windows);
+    if (!found || !state->act(found)) return true;
+    std::lock_guard lock(state->m);
+    state->shown = true;
+    state->cv.notify_all();
+    return false;
+  });
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, 20,
+      [](gpointer data) -> gboolean {
+        return (*static_cast<std::function<bool()>*>(data))() ? G_SOURCE_CONTINUE
+                                                               : G_SOURCE_REMOVE;
+      },
+      poll, [](gpointer data) { delete static_cast<std::function<bool()>*>(data); });
+  std::unique_lock lock(state->m);
+  return state->cv.wait_for(lock, std::chrono::seconds(60), [&] { return state->shown; });
 }
 
 TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
@@ -190,49 +220,51 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
     seen.Note("shutdown");
   };
 
-  // A file dialog left open when the application quits must not leave its caller waiting.
-  std::optional<DialogResult> dialogOutcome;
-  std::thread dialogCaller;
+  std::optional<DialogResult> saved, leftOpen;
+  std::promise<DialogResult> savePromise;
+  std::thread dialogCaller, openCaller;
+  const std::string folder = testing::TempDir();
   std::thread driver([&] {
     const bool located = seen.WaitFor([&] { return seen.location.has_value(); });
     if (located) {
       DialogOptions notAFolder;
-      notAFolder.defaultDirectory = testing::TempDir() + "quorvane-shell-file";
+      notAFolder.defaultDirectory = folder + "quorvane-shell-" + std::to_string(getpid());
       std::ofstream(notAFolder.defaultDirectory) << "x";
       EXPECT_EQ(shell.OpenFileDialog(notAFolder).error,
                 "default directory is not a folder: " + notAFolder.defaultDirectory);
+      std::filesystem::remove(notAFolder.defaultDirectory);
       EXPECT_TRUE(shell.ClipboardSetText("clip \u00e9"));
       EXPECT_EQ(shell.ClipboardGetText(), "clip \u00e9");
 
+      // A save dialog accepted as it opens: the default folder and name make the path.
+      auto saveFuture = savePromise.get_future();
       dialogCaller = std::thread([&] {
         DialogOptions options;
-        options.title = "Pick";
-        options.filters = {{"Images", "*.png; *.jpg"}};
-        dialogOutcome = shell.OpenFileDialog(options);
+        options.title = "Save";
+        options.defaultDirectory = folder;
+        options.defaultFilename = "quorvane-saved.txt";
+        options.filters = {{"Text", "*.txt; *.md"}};
+        savePromise.set_value(shell.SaveFileDialog(options));
       });
-      // Shared with the main loop's poll, which may outlive this wait if it times out.
-      struct Shown {
-        std::mutex m;
-        std::condition_variable cv;
-        bool shown = false;
-      };
-      auto state = std::make_shared<Shown>();
-      auto* poll = new std::function<bool()>([state] {
-        if (!fileDialogVisible()) return true;
-        std::lock_guard lock(state->m);
-        state->shown = true;
-        state->cv.notify_all();
-        return false;
-      });
-      g_timeout_add_full(
-          G_PRIORITY_DEFAULT, 20,
-          [](gpointer data) -> gboolean {
-            return (*static_cast<std::function<bool()>*>(data))() ? G_SOURCE_CONTINUE
-                                                                   : G_SOURCE_REMOVE;
-          },
-          poll, [](gpointer data) { delete static_cast<std::function<bool()>*>(data); });
-      std::unique_lock lock(state->m);
-      EXPECT_TRUE(state->cv.wait_for(lock, std::chrono::seconds(60), [&] { return state->shown; }));
+      EXPECT_TRUE(onFileDialog([](GtkFileChooserDialog* dialog) {
+        // The chooser refuses to accept before it has loaded its folder.
+        char* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+        if (!current) return false;
+        g_free(current);
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+        return true;
+      }));
+      // Should the answer never come, quitting below releases the caller.
+      if (saveFuture.wait_for(std::chrono::seconds(60)) == std::future_status::ready) {
+        saved = saveFuture.get();
+      }
+
+      // A dialog left open when the application quits must not leave its caller waiting.
+      openCaller = std::thread([&] { leftOpen = shell.OpenDirectoryDialog({}); });
+      EXPECT_TRUE(onFileDialog([](GtkFileChooserDialog* dialog) {
+        return gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)) ==
+               GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+      }));
     }
     shell.Quit();
   });
@@ -240,6 +272,7 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   const std::string error = shell.Run(testWindow(), hooks, registry);
   driver.join();
   if (dialogCaller.joinable()) dialogCaller.join();
+  if (openCaller.joinable()) openCaller.join();
   outside.stop();
   server.join();
 
@@ -263,9 +296,13 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   EXPECT_EQ(seen.opened, std::vector<std::string>{outsideUrl});
   EXPECT_EQ(outsideHits, 0);
   EXPECT_EQ(seen.location, "quorvane://app/");
-  ASSERT_TRUE(dialogOutcome.has_value());
-  EXPECT_EQ(dialogOutcome->path, "");
-  EXPECT_EQ(dialogOutcome->error, "");
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(std::filesystem::path(saved->path),
+            std::filesystem::path(folder) / "quorvane-saved.txt");
+  EXPECT_EQ(saved->error, "");
+  ASSERT_TRUE(leftOpen.has_value());
+  EXPECT_EQ(leftOpen->path, "");
+  EXPECT_EQ(leftOpen->error, "");
   // The start-up hook first, the document-ready hook once for the load, and the shutdown
   // hook finished before Run returned.
   EXPECT_EQ(seen.order, (std::vector<std::string>{"startUp", "domReady", "shutdown"}));

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
@@ -876,7 +877,15 @@ std::string GtkShell::Run(const WindowOptions& options, const Hooks& hooks,
     core.state = core.quitBeforeRun ? Core::State::Quitting : Core::State::Running;
   }
 
-  if (hooks.startUp) hooks.startUp(*this);
+  // A failing start-up hook still closes the window properly before the failure goes on
+  // to the caller.
+  std::exception_ptr failure;
+  try {
+    if (hooks.startUp) hooks.startUp(*this);
+  } catch (...) {
+    failure = std::current_exception();
+    core.RequestQuit();
+  }
 
   bool running;
   {
@@ -892,6 +901,7 @@ std::string GtkShell::Run(const WindowOptions& options, const Hooks& hooks,
   if (core.window) gtk_widget_hide(core.window);
   core.RunShutdownHook();
   core.TearDown();
+  if (failure) std::rethrow_exception(failure);
   return "";
 }
 

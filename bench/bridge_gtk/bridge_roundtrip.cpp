@@ -1,0 +1,88 @@
+// Bridge round-trip latency of the GTK window, measured by the page itself: a small call
+// (one short text argument, echoed back) made one after another, each timed from the
+// page's call to its promise settling.
+//
+//   xvfb-run -a env WEBKIT_DISABLE_COMPOSITING_MODE=1 bridge_roundtrip [CALLS]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "bridge/registry.h"
+#include "shell/gtk/gtk_shell.h"
+
+namespace {
+
+using quorvane::bridge::Json;
+namespace shell = quorvane::shell;
+
+constexpr std::string_view kIndex = R"(<!doctype html><html><head><meta charset="utf-8">
+<script type="module" src="bench.js"></script></head><body></body></html>)";
+
+constexpr std::string_view kScript = R"JS(
+const pending = new Map();
+let nextId = 1;
+window.__quorvane = {
+  reply(r) { const p = pending.get(r.id); pending.delete(r.id); p(r); },
+  emit() {},
+};
+function call(pkg, type, method, ...args) {
+  return new Promise((resolve) => {
+    const id = nextId++;
+    pending.set(id, resolve);
+    window.webkit.messageHandlers.quorvane.postMessage(JSON.stringify({ id, pkg, type, method, args }));
+  });
+}
+async function timed(n, fn) {
+  const times = [];
+  for (let i = 0; i < n; ++i) {
+    const t0 = performance.now();
+    await fn();
+    times.push(performance.now() - t0);
+  }
+  times.sort((a, b) => a - b);
+  return { median: times[Math.floor(n / 2)], p90: times[Math.floor(n * 0.9)] };
+}
+(async () => {
+  const n = await call('bench', 'Setup', 'Calls').then((r) => r.result);
+  await timed(50, () => call('bench', 'Echo', 'Back', 'warm-up'));
+  const bridge = await timed(n, () => call('bench', 'Echo', 'Back', 'hello bridge'));
+  await call('bench', 'Report', 'Results', { bridge });
+})();
+)JS";
+
+std::optional<shell::Asset> assets(std::string_view path) {
+  if (path == "index.html") return shell::Asset{kIndex, "text/html"};
+  if (path == "bench.js") return shell::Asset{kScript, "text/javascript"};
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int calls = argc > 1 ? std::max(10, std::atoi(argv[1])) : 1000;
+  shell::GtkShell window(assets, shell::Environment{"production", "linux", "amd64"});
+  quorvane::bridge::Registry registry;
+  std::optional<Json> results;
+  registry.Bind("bench", "Setup", "Calls", [calls] { return calls; });
+  registry.Bind("bench", "Echo", "Back", [](std::string text) { return text; });
+  registry.Bind("bench", "Report", "Results", [&](Json report) {
+    results = report;
+    window.Quit();
+  });
+  shell::WindowOptions options;
+  options.title = "bridge round trip";
+  options.width = 400;
+  options.height = 300;
+  const std::string error = window.Run(options, {}, registry);
+  if (!error.empty() || !results) {
+    std::cerr << "no result: " << error << "\n";
+    return 1;
+  }
+  const Json& bridge = (*results)["bridge"];
+  std::printf("bridge round trip over %d calls: median %.3f ms, p90 %.3f ms (target: median <= 2 ms)\n",
+              calls, bridge["median"].get<double>(), bridge["p90"].get<double>());
+  return 0;
+}
