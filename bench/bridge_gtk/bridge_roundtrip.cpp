@@ -35,15 +35,19 @@ function call(pkg, type, method, ...args) {
     window.webkit.messageHandlers.quorvane.postMessage(JSON.stringify({ id, pkg, type, method, args }));
   });
 }
+// The page clock is coarse (WebKit rounds it to about 1 ms), so single calls give only a
+// rough median; the mean over the whole run is exact enough.
 async function timed(n, fn) {
   const times = [];
+  const start = performance.now();
   for (let i = 0; i < n; ++i) {
     const t0 = performance.now();
     await fn();
     times.push(performance.now() - t0);
   }
+  const mean = (performance.now() - start) / n;
   times.sort((a, b) => a - b);
-  return { median: times[Math.floor(n / 2)], p90: times[Math.floor(n * 0.9)] };
+  return { mean, median: times[Math.floor(n / 2)], p90: times[Math.floor(n * 0.9)] };
 }
 (async () => {
   const n = await call('bench', 'Setup', 'Calls').then((r) => r.result);
@@ -82,7 +86,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Json& bridge = (*results)["bridge"];
-  std::printf("bridge round trip over %d calls: median %.3f ms, p90 %.3f ms (target: median <= 2 ms)\n",
-              calls, bridge["median"].get<double>(), bridge["p90"].get<double>());
+  std::printf(
+      "bridge round trip over %d calls: mean %.3f ms, median %.0f ms and p90 %.0f ms at the "
+      "page clock's resolution (target: median <= 2 ms)\n",
+      calls, bridge["mean"].get<double>(), bridge["median"].get<double>(),
+      bridge["p90"].get<double>());
   return 0;
 }
