@@ -1,0 +1,23 @@
+// Symmetric encryption page, simplified Chinese.
+export default {
+  'sym.algo': '算法',
+  'sym.mode': '加密模式',
+  'sym.keyLen': '密钥长度',
+  'sym.bit': '位',
+  'sym.fillMode': '填充模式',
+  'sym.l_key': '密钥',
+  'sym.key': '输入密码',
+  'sym.l_iv': '偏移量',
+  'sym.iv': 'iv 偏移量, ECB模式不需要',
+  'sym.inputType': '输入类型',
+  'sym.outputType': '输出类型',
+  'sym.input': '输入需要加密/解密的文本',
+  'sym.output': '这里是加密/解密后的文本',
+  'sym.encrypt': '加密',
+  'sym.decrypt': '解密',
+  'sym.enc.error': '加密失败',
+  'sym.dec.error': '解密失败',
+  'sym.tips': '提示',
+  'sym.tips.key': '密钥, 不足选定密钥长度位数会自动补齐 0，超过会截断',
+  'sym.tips.iv': 'iv 偏移量, 不足选定密钥长度位数会自动补齐 0，超过会截断',
+}

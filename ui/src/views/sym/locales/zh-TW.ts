@@ -1,0 +1,23 @@
+// Symmetric encryption page, traditional Chinese.
+export default {
+  'sym.algo': '算法',
+  'sym.mode': '加密模式',
+  'sym.keyLen': '密鑰長度',
+  'sym.bit': '位',
+  'sym.fillMode': '填充模式',
+  'sym.l_key': '密鑰',
+  'sym.key': '輸入密碼',
+  'sym.l_iv': '偏移量',
+  'sym.iv': 'iv 偏移量，ECB 模式不需要',
+  'sym.inputType': '輸入類型',
+  'sym.outputType': '輸出類型',
+  'sym.input': '輸入需要加密/解密的文字',
+  'sym.output': '這裡是加密/解密後的文字',
+  'sym.encrypt': '加密',
+  'sym.decrypt': '解密',
+  'sym.enc.error': '加密失敗',
+  'sym.dec.error': '解密失敗',
+  'sym.tips': '提示',
+  'sym.tips.key': '密鑰，不足選定密鑰長度位數會自動補齊 0，超過會截斷',
+  'sym.tips.iv': 'iv 偏移量，不足選定密鑰長度位數會自動補齊 0，超過會截斷',
+}
