@@ -1,11 +1,22 @@
-import { defineConfig } from 'vite'
+import { defineConfig } from 'vitest/config'
 import vue from '@vitejs/plugin-vue'
+import Components from 'unplugin-vue-components/vite'
+import { ArcoResolver } from 'unplugin-vue-components/resolvers'
 import { fileURLToPath, URL } from 'node:url'
 
 export default defineConfig({
   // Relative asset paths: the bundle is served from the executable under its own scheme.
   base: './',
-  plugins: [vue()],
+  plugins: [
+    vue(),
+    // Kit components (<a-button> and the like) are imported where they are used, with
+    // their styles, so start-up loads only what the first screen needs.
+    Components({
+      resolvers: [ArcoResolver({ sideEffect: true, importStyle: 'css' })],
+      dirs: [],
+      dts: 'src/components.d.ts',
+    }),
+  ],
   resolve: {
     alias: { '@': fileURLToPath(new URL('./src', import.meta.url)) },
   },

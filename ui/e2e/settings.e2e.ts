@@ -11,10 +11,15 @@ test('settings load, the page list is published and a change is saved to disk', 
   expect(first.version).toBe('1.1.4')
   expect(first.appearance).toBeUndefined()
 
-  // Settings reached the page (version shown) ...
-  await expect(appPage.getByTestId('home')).toContainText('1.1.4')
+  // Settings reached the page (version shown in the about tab) ...
+  await expect(appPage.getByTestId('home')).toBeVisible()
+  await appPage.getByTestId('open-setting').click()
+  await appPage.getByTestId('setting-tab-about').click()
+  await expect(appPage.getByTestId('about-version')).toContainText('1.1.4')
   // ... and one change in the page causes one save without read-only fields.
-  await appPage.getByTestId('tabs-switch').check()
+  await appPage.getByTestId('setting-tab-appearance').click()
+  await appPage.getByTestId('tabs-switch').click()
+  await expect(appPage.getByTestId('tabs-switch')).toHaveAttribute('aria-checked', 'true')
   await expect.poll(() => (app.readSettings().appearance as { tabs?: boolean } | undefined)?.tabs).toBe(true)
   const saved = app.readSettings()
   for (const readOnly of ['version', 'update', 'sys', 'firstRun', 'logDir', '$schema']) {

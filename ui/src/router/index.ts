@@ -1,17 +1,28 @@
-// Routes of the pages. The feature registry (every tool page) is built on top of this.
+// The router of the pages. Routes live in the fragment of the address (hash history),
+// so the page files always load from the root.
 import { createRouter, createWebHashHistory } from 'vue-router'
-import { Manager, type PageListEntry } from '@/bridge/config'
+import { Manager } from '@/bridge/config'
+import { translate, translateIn } from '@/locales'
+import { trace } from '@/trace'
+import MainLayout from '@/layout/MainLayout.vue'
+import { buildRoutes, entries } from './routes'
+import { pageList } from './menu'
+import { announceRoute } from './navigation'
+
+export { entries }
 
 export const router = createRouter({
   history: createWebHashHistory(),
-  routes: [{ path: '/', name: 'home', component: () => import('@/views/home/HomeView.vue') }],
+  routes: buildRoutes(MainLayout, () => import('@/views/not-found/NotFound.vue')),
 })
 
-/** The page list as the launchers read it: every page, in registry order. */
-export function pageList(): PageListEntry[] {
-  return [{ name: 'home', title: 'Home', keyword: 'home' }]
-}
+router.beforeEach((to) => {
+  announceRoute(to)
+  const locale = to.meta.locale
+  void trace('打开页面', { page: locale ? translateIn('zh-CN', locale) : String(to.name ?? to.path) })
+})
 
+/** Publishes the page list (titles in the current language) for the launchers. */
 export function publishPageList(): Promise<void> {
-  return Manager.SetMenus(JSON.stringify(pageList()))
+  return Manager.SetMenus(JSON.stringify(pageList(entries, translate))).catch((e: unknown) => console.error(e))
 }

@@ -1,0 +1,16 @@
+// Registry entry of the page "qrcode".
+import { defineTool } from '@/router/types'
+
+// The tool's view is not built yet: its menu entry leads to a placeholder in the page frame.
+export default defineTool({
+  path: '/qrcode',
+  container: 'qrcode_generators',
+  name: 'qrcode',
+  meta: {
+    order: 140,
+    locale: 'menu.qrcode',
+    keyword: 'qrcode,二维码,生成,generator',
+    icon: 'icon-qrcode',
+  },
+  component: () => import('@/components/ToolPlaceholder.vue'),
+})
