@@ -1,0 +1,105 @@
+// Sym Encrypt and Decrypt of large texts through the bridge of the browser shell (loopback
+// HTTP, as a page calls them), against `openssl enc` on the same bytes. AES-128-CBC with
+// PKCS#7 and base64, key and IV "9572" fitted to 16 bytes. Our time runs from sending the
+// call to the parsed result text, both JSON layers included; openssl's is the whole
+// command with its base64 output read back. Medians of RUNS runs. The CPU columns (the
+// server process, this script's own share as the page, user+system of openssl) show the
+// same comparison without the noise of a busy machine.
+//
+//   node bridge_bench.mjs [MEGABYTES...]     (default: 1 10; RUNS=5)
+import { spawnSync } from 'node:child_process'
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { startApp, median, nowMs } from '../bridge/app.mjs'
+
+const sizes = (process.argv.slice(2).length ? process.argv.slice(2) : ['1', '10']).map(Number)
+const RUNS = Number(process.env.RUNS ?? 5)
+const TARGET = 0.5
+
+const KEY = '9572'
+const fitted = Buffer.concat([Buffer.from(KEY), Buffer.alloc(12)]).toString('hex')
+const argsOf = (text) => ['AES', text, KEY, 16, KEY, 'CBC', 'PKCS7', 'utf8', 'base64']
+
+// Printable ASCII with a fixed seed: valid UTF-8, a few characters JSON must escape.
+function text(bytes) {
+  const out = Buffer.alloc(bytes)
+  let x = 0x9e3779b9
+  for (let i = 0; i < bytes; i++) {
+    x ^= x << 13
+    x ^= x >>> 17
+    x ^= x << 5
+    out[i] = 0x20 + ((x >>> 0) % 95)
+  }
+  return out.toString('latin1')
+}
+
+const scratch = mkdtempSync(join(tmpdir(), 'quorvane-bench-'))
+const timesFile = join(scratch, 'times')
+
+function openssl(decrypt, input) {
+  const args = ['enc', '-aes-128-cbc', '-K', fitted, '-iv', fitted, '-base64', '-A']
+  if (decrypt) args.splice(1, 0, '-d')
+  const start = nowMs()
+  const run = spawnSync('/usr/bin/time', ['-f', '%U %S', '-o', timesFile, 'openssl', ...args], { input, maxBuffer: 1 << 30 })
+  const ms = nowMs() - start
+  if (run.status !== 0) throw new Error(`openssl: ${run.stderr}`)
+  const [user, system] = readFileSync(timesFile, 'utf8').trim().split(' ').map(Number)
+  return { ms, cpu: (user + system) * 1000, out: run.stdout.toString('latin1').trim() }
+}
+
+async function ours(app, method, input) {
+  const server = app.cpuMs()
+  const client = process.cpuUsage()
+  const start = nowMs()
+  const reply = JSON.parse(await app.call('sym', 'Sym', method, argsOf(input)))
+  const ms = nowMs() - start
+  const { user, system } = process.cpuUsage(client)
+  if (!reply.success) throw new Error(`${method}: ${reply.message}`)
+  return { ms, server: app.cpuMs() - server, client: (user + system) / 1000, out: reply.message }
+}
+
+const mbps = (bytes, ms) => bytes / 1e6 / (ms / 1000)
+
+const app = await startApp()
+let target
+try {
+  await ours(app, 'Encrypt', 'warm-up')
+  console.log(`AES-128-CBC PKCS7 base64 through the bridge vs openssl enc, median of ${RUNS} runs`)
+  console.log('  size   op        ours ms   MB/s    openssl ms   MB/s    ours/openssl   CPU ms: server  page  openssl')
+  for (const mb of sizes) {
+    const plain = text(mb * 1e6)
+    for (const method of ['Encrypt', 'Decrypt']) {
+      const decrypt = method === 'Decrypt'
+      const input = decrypt ? openssl(false, plain).out : plain
+      const our = []
+      const their = []
+      for (let i = 0; i < RUNS; i++) {
+        const a = await ours(app, method, input)
+        const b = openssl(decrypt, input)
+        if (a.out !== b.out) throw new Error(`${method} ${mb} MB: output differs from openssl`)
+        our.push(a)
+        their.push(b)
+      }
+      const ourMs = median(our.map((r) => r.ms))
+      const theirMs = median(their.map((r) => r.ms))
+      const serverCpu = median(our.map((r) => r.server))
+      const clientCpu = median(our.map((r) => r.client))
+      const theirCpu = median(their.map((r) => r.cpu))
+      // Throughput counts plaintext bytes either way.
+      const ratio = theirMs / ourMs
+      if (mb === 10 && !decrypt) target = ratio
+      console.log(
+        `  ${String(mb).padStart(3)} MB  ${method.padEnd(8)} ${ourMs.toFixed(1).padStart(8)} ${mbps(plain.length, ourMs).toFixed(1).padStart(7)} ` +
+          `${theirMs.toFixed(1).padStart(12)} ${mbps(plain.length, theirMs).toFixed(1).padStart(7)}    ${ratio.toFixed(2).padStart(5)}x   ` +
+          `${serverCpu.toFixed(0).padStart(14)} ${clientCpu.toFixed(0).padStart(5)} ${theirCpu.toFixed(0).padStart(8)}`,
+      )
+    }
+  }
+  if (target !== undefined) {
+    console.log(`  AES-CBC 10 MB encrypt: ${target.toFixed(2)}x openssl (target >= ${TARGET}x): ${target >= TARGET ? 'met' : 'NOT met'}`)
+  }
+} finally {
+  await app.stop()
+  rmSync(scratch, { recursive: true, force: true })
+}
