@@ -9,16 +9,17 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
-#include <future>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bridge/registry.h"
@@ -127,25 +128,30 @@ struct Observed {
   }
 };
 
-// Waits until a file chooser is on screen and `act`, run on it in the GTK main loop, says
-// it is done. Returns false when that did not happen.
-bool onFileDialog(std::function<bool(GtkFileChooserDialog*)> act) {
+std::string titleOf(GtkWindow* window) {
+  const char* title = gtk_window_get_title(window);
+  return title ? title : "";
+}
+
+// Waits until a visible top-level window of the given type is on screen and `act`, run on
+// it in the GTK main loop, says it is done. Returns false when that did not happen.
+bool onWindow(GType type, std::function<bool(GtkWindow*)> act) {
   // Shared with the main loop's poll, which outlives this wait if it times out.
   struct Shown {
     std::mutex m;
     std::condition_variable cv;
     bool shown = false;
-    std::function<bool(GtkFileChooserDialog*)> act;
+    std::function<bool(GtkWindow*)> act;
   };
   auto state = std::make_shared<Shown>();
   state->act = std::move(act);
-  auto* poll = new std::function<bool()>([state] {
-    GtkFileChooserDialog* found = nullptr;
+  auto* poll = new std::function<bool()>([state, type] {
+    GtkWindow* found = nullptr;
     GList* windows = gtk_window_list_toplevels();
     for (GList* node = windows; node; node = node->next) {
-      if (GTK_IS_FILE_CHOOSER_DIALOG(node->data) &&
+      if (G_TYPE_CHECK_INSTANCE_TYPE(node->data, type) &&
           gtk_widget_get_visible(GTK_WIDGET(node->data))) {
-        found = GTK_FILE_CHOOSER_DIALOG(node->data);
+        found = GTK_WINDOW(node->data);
       }
     }
     g_list_free(windows);
@@ -158,8 +164,7 @@ bool onFileDialog(std::function<bool(GtkFileChooserDialog*)> act) {
   g_timeout_add_full(
       G_PRIORITY_DEFAULT, 20,
       [](gpointer data) -> gboolean {
-        return (*static_cast<std::function<bool()>*>(data))() ? G_SOURCE_CONTINUE
-                                                               : G_SOURCE_REMOVE;
+        return (*static_cast<std::function<bool()>*>(data))() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
       },
       poll, [](gpointer data) { delete static_cast<std::function<bool()>*>(data); });
   std::unique_lock lock(state->m);
@@ -213,7 +218,8 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   };
   hooks.onDomReady = [&](Shell& s) {
     seen.Note("domReady");
-    s.Emit("ping", Json::array({"after ready", "\u2028 </script> \"", std::string("bad \xff byte")}));
+    s.Emit("ping",
+           Json::array({"after ready", "\u2028 </script> \"", std::string("bad \xff byte")}));
   };
   hooks.onShutdown = [&](Shell&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -221,8 +227,12 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   };
 
   std::optional<DialogResult> saved, leftOpen;
+  std::pair<bool, bool> windowLooks{true, false};  // decorated, resizable
+  std::string messageShown;
+  std::promise<void> messageAnswered;
+  bool messageReturned = false;
   std::promise<DialogResult> savePromise;
-  std::thread dialogCaller, openCaller;
+  std::thread dialogCaller, openCaller, messageCaller;
   const std::string folder = testing::TempDir();
   std::thread driver([&] {
     const bool located = seen.WaitFor([&] { return seen.location.has_value(); });
@@ -236,6 +246,30 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
       EXPECT_TRUE(shell.ClipboardSetText("clip \u00e9"));
       EXPECT_EQ(shell.ClipboardGetText(), "clip \u00e9");
 
+      // The window as the options asked for it.
+      EXPECT_TRUE(onWindow(GTK_TYPE_WINDOW, [&](GtkWindow* window) {
+        if (GTK_IS_DIALOG(window) || titleOf(window) != "quorvane test") return false;
+        windowLooks = {gtk_window_get_decorated(window) != FALSE,
+                       gtk_window_get_resizable(window) != FALSE};
+        return true;
+      }));
+
+      // A message box blocks its caller until it is answered.
+      auto messageDone = messageAnswered.get_future();
+      messageCaller = std::thread([&] {
+        shell.MessageDialog("About", "Version 1.2.3");
+        messageAnswered.set_value();
+      });
+      EXPECT_TRUE(onWindow(GTK_TYPE_MESSAGE_DIALOG, [&](GtkWindow* dialog) {
+        gchar* text = nullptr;
+        g_object_get(dialog, "text", &text, nullptr);
+        messageShown = titleOf(dialog) + "|" + (text ? text : "");
+        g_free(text);
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+        return true;
+      }));
+      messageReturned = messageDone.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+
       // A save dialog accepted as it opens: the default folder and name make the path.
       auto saveFuture = savePromise.get_future();
       dialogCaller = std::thread([&] {
@@ -246,7 +280,7 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
         options.filters = {{"Text", "*.txt; *.md"}};
         savePromise.set_value(shell.SaveFileDialog(options));
       });
-      EXPECT_TRUE(onFileDialog([](GtkFileChooserDialog* dialog) {
+      EXPECT_TRUE(onWindow(GTK_TYPE_FILE_CHOOSER_DIALOG, [](GtkWindow* dialog) {
         // The chooser refuses to accept before it has loaded its folder.
         char* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
         if (!current) return false;
@@ -261,7 +295,7 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
 
       // A dialog left open when the application quits must not leave its caller waiting.
       openCaller = std::thread([&] { leftOpen = shell.OpenDirectoryDialog({}); });
-      EXPECT_TRUE(onFileDialog([](GtkFileChooserDialog* dialog) {
+      EXPECT_TRUE(onWindow(GTK_TYPE_FILE_CHOOSER_DIALOG, [](GtkWindow* dialog) {
         return gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)) ==
                GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
       }));
@@ -273,6 +307,7 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   driver.join();
   if (dialogCaller.joinable()) dialogCaller.join();
   if (openCaller.joinable()) openCaller.join();
+  if (messageCaller.joinable()) messageCaller.join();
   outside.stop();
   server.join();
 
@@ -296,6 +331,9 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   EXPECT_EQ(seen.opened, std::vector<std::string>{outsideUrl});
   EXPECT_EQ(outsideHits, 0);
   EXPECT_EQ(seen.location, "quorvane://app/");
+  EXPECT_EQ(windowLooks, std::make_pair(false, true));  // frameless, resizable
+  EXPECT_EQ(messageShown, "About|Version 1.2.3");
+  EXPECT_TRUE(messageReturned) << "the message box did not return once answered";
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(std::filesystem::path(saved->path),
             std::filesystem::path(folder) / "quorvane-saved.txt");

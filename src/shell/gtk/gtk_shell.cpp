@@ -179,6 +179,8 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
   State state = State::Idle;
   bool quitBeforeRun = false;
   std::vector<std::shared_ptr<PendingBase>> pending;
+  std::vector<std::function<void()>> tasks;
+  guint drainSource = 0;  // the idle source that runs `tasks`, 0 when none is scheduled
 
   // Page loads and the document-ready call.
   std::atomic<std::uint64_t> loadGeneration{0};
@@ -192,20 +194,31 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread; }
 
   // Runs fn on the main thread later, while the window lives (running or shutting down).
-  // Dropped otherwise.
+  // Dropped otherwise. Tasks wait in a queue of our own, drained by one idle source, so
+  // that their hand-over is ordered by our lock rather than by the toolkit's.
   void Post(std::function<void()> fn) {
+    std::lock_guard lock(mutex);
+    if (state != State::Running && state != State::Quitting) return;
+    tasks.push_back(std::move(fn));
+    if (drainSource == 0) {
+      drainSource = g_idle_add_full(
+          G_PRIORITY_DEFAULT,
+          [](gpointer data) -> gboolean {
+            static_cast<Core*>(data)->DrainTasks();
+            return G_SOURCE_REMOVE;
+          },
+          this, nullptr);
+    }
+  }
+
+  void DrainTasks() {
+    std::vector<std::function<void()>> batch;
     {
       std::lock_guard lock(mutex);
-      if (state != State::Running && state != State::Quitting) return;
+      batch.swap(tasks);
+      drainSource = 0;
     }
-    auto* task = new std::function<void()>(std::move(fn));
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-          (*static_cast<std::function<void()>*>(data))();
-          return G_SOURCE_REMOVE;
-        },
-        task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    for (auto& task : batch) task();
   }
 
   // Starts work on the main thread and waits for the value it completes, possibly later
@@ -254,18 +267,11 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
       cancelled.swap(pending);
     }
     for (auto& task : cancelled) task->Cancel();
-    auto self = shared_from_this();
-    auto* ref = new std::shared_ptr<Core>(self);
-    // Through the context rather than g_main_loop_quit directly, so a quit asked for just
-    // before the loop starts is not lost.
-    g_idle_add_full(
-        G_PRIORITY_HIGH,
-        [](gpointer data) -> gboolean {
-          auto& core = *static_cast<std::shared_ptr<Core>*>(data);
-          if (core->loop) g_main_loop_quit(core->loop);
-          return G_SOURCE_REMOVE;
-        },
-        ref, [](gpointer data) { delete static_cast<std::shared_ptr<Core>*>(data); });
+    // Through the task queue rather than g_main_loop_quit directly, so that a quit asked
+    // for just before the loop starts is not lost.
+    Post([this] {
+      if (loop) g_main_loop_quit(loop);
+    });
     g_main_context_wakeup(nullptr);
   }
 
@@ -409,9 +415,9 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
 
   void StartFileDialog(GtkFileChooserAction action, const DialogOptions& options,
                        std::shared_ptr<Pending<DialogResult>> task) {
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-        options.title.empty() ? nullptr : options.title.c_str(), GTK_WINDOW(window), action,
-        nullptr, nullptr);
+    GtkFileChooserNative* dialog =
+        gtk_file_chooser_native_new(options.title.empty() ? nullptr : options.title.c_str(),
+                                    GTK_WINDOW(window), action, nullptr, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -475,8 +481,8 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
   void StartMessageDialog(const std::string& title, const std::string& message,
                           std::shared_ptr<Pending<bool>> task) {
     GtkWidget* dialog =
-        gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT,
-                               GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", message.c_str());
+        gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_INFO,
+                               GTK_BUTTONS_OK, "%s", message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     struct Context {
@@ -511,7 +517,8 @@ using Core = GtkShell::Core;
 
 void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+  char* text =
+      jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
   static_cast<Core*>(data)->StartCall(text ? text : "");
   g_free(text);
 }
@@ -653,8 +660,8 @@ std::optional<GdkWindowEdge> resizeEdge(Core* core, double x, double y) {
   if (!core->options.frameless || !core->options.resizable) return std::nullopt;
   GdkWindow* gdkWindow = gtk_widget_get_window(core->window);
   if (!gdkWindow ||
-      (gdk_window_get_state(gdkWindow) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
-                                          GDK_WINDOW_STATE_TILED))) {
+      (gdk_window_get_state(gdkWindow) &
+       (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED))) {
     return std::nullopt;
   }
   const int width = gtk_widget_get_allocated_width(GTK_WIDGET(core->view));
@@ -674,14 +681,22 @@ std::optional<GdkWindowEdge> resizeEdge(Core* core, double x, double y) {
 
 const char* edgeCursorName(GdkWindowEdge edge) {
   switch (edge) {
-    case GDK_WINDOW_EDGE_NORTH_WEST: return "nw-resize";
-    case GDK_WINDOW_EDGE_NORTH_EAST: return "ne-resize";
-    case GDK_WINDOW_EDGE_SOUTH_WEST: return "sw-resize";
-    case GDK_WINDOW_EDGE_SOUTH_EAST: return "se-resize";
-    case GDK_WINDOW_EDGE_NORTH: return "n-resize";
-    case GDK_WINDOW_EDGE_SOUTH: return "s-resize";
-    case GDK_WINDOW_EDGE_WEST: return "w-resize";
-    default: return "e-resize";
+    case GDK_WINDOW_EDGE_NORTH_WEST:
+      return "nw-resize";
+    case GDK_WINDOW_EDGE_NORTH_EAST:
+      return "ne-resize";
+    case GDK_WINDOW_EDGE_SOUTH_WEST:
+      return "sw-resize";
+    case GDK_WINDOW_EDGE_SOUTH_EAST:
+      return "se-resize";
+    case GDK_WINDOW_EDGE_NORTH:
+      return "n-resize";
+    case GDK_WINDOW_EDGE_SOUTH:
+      return "s-resize";
+    case GDK_WINDOW_EDGE_WEST:
+      return "w-resize";
+    default:
+      return "e-resize";
   }
 }
 
@@ -751,9 +766,9 @@ void GtkShell::Core::BuildWindow() {
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
 
-  view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                      "user-content-manager", content, "settings", settings,
-                                      nullptr));
+  view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                   "user-content-manager", content, "settings", settings, nullptr));
   g_object_unref(settings);
   g_object_unref(context);  // the view holds it
 
@@ -818,11 +833,18 @@ void GtkShell::Core::RunShutdownHook() {
 
 void GtkShell::Core::TearDown() {
   std::vector<std::shared_ptr<PendingBase>> cancelled;
+  std::vector<std::function<void()>> dropped;
   {
     std::lock_guard lock(mutex);
     state = State::Stopped;
     cancelled.swap(pending);
+    // Tasks still queued belong to a window that is going away; the idle source holds a
+    // bare pointer to this core, so it must not outlive the run.
+    dropped.swap(tasks);
+    if (drainSource != 0) g_source_remove(drainSource);
+    drainSource = 0;
   }
+  dropped.clear();
   for (auto& task : cancelled) task->Cancel();
   while (!openDialogs.empty()) CloseDialog(openDialogs.front().object, true);
   if (content) {
