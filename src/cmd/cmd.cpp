@@ -8,8 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <clocale>
 #include <cwctype>
-#include <locale>
 
 #include "bridge/json.h"
 #include "config/config.h"
@@ -62,14 +62,8 @@ ParseResult failure(const std::string& error, const std::string& program) {
 // any script compare without regard to case. Bytes that are not valid UTF-8 stay as they
 // are.
 std::string toLower(const std::string& text) {
-  static const std::ctype<wchar_t>* ctype = []() -> const std::ctype<wchar_t>* {
-    try {
-      static const std::locale utf8("C.UTF-8");
-      return &std::use_facet<std::ctype<wchar_t>>(utf8);
-    } catch (const std::exception&) {
-      return nullptr;
-    }
-  }();
+  // Only the character classes are loaded: the launcher waits for this process.
+  static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -91,12 +85,12 @@ std::string toLower(const std::string& text) {
       valid = (next & 0xC0) == 0x80;
       cp = (cp << 6) | (next & 0x3F);
     }
-    if (!valid || ctype == nullptr) {
+    if (!valid || utf8 == locale_t{}) {
       out += text[i];
       ++i;
       continue;
     }
-    const auto lowered = static_cast<char32_t>(ctype->tolower(static_cast<wchar_t>(cp)));
+    const auto lowered = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(cp), utf8));
     if (lowered > 0x10FFFF || (lowered >= 0xD800 && lowered < 0xE000)) {
       out.append(text, i, length);
     } else if (lowered < 0x80) {

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -213,6 +215,10 @@ class LimitedServer final : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t sock) override {
+    // Headers and body leave in separate writes: without this the body waits for the
+    // client's delayed acknowledgement on a kept-alive connection.
+    const int yes = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     LimitedStream stream(sock, read_timeout_sec_, write_timeout_sec_);
     bool ok = false;
     for (std::size_t left = keep_alive_max_count_; left > 0 && waitForRequest(stream); --left) {

@@ -27,8 +27,8 @@ expected='{"items":[{"title":"Text Diff","keyword":"文本, 差异, 对比, diff
 out=$("$exe" --s --query=JSON); [ -n "$out" ] && [[ "$out" == *'"arg":"json-editor"'* ]] || fail "--query=JSON printed: $out"
 
 # No match: no output at all, status 0.
-out=$("$exe" -s -query nothing-matches | od -c); status=${PIPESTATUS[0]}
-[ "$status" = 0 ] && [ -z "$out" ] || fail "no match: status $status, output $out"
+bytes=$("$exe" -s -query nothing-matches | wc -c); status=${PIPESTATUS[0]}
+[ "$status" = 0 ] && [ "$bytes" = 0 ] || fail "no match: status $status, $bytes bytes printed"
 
 # -s alone: nothing happens, no settings file is written.
 out=$("$exe" -s 2>&1); status=$?
