@@ -1,9 +1,5 @@
 #include "sym/codec.h"
 
-#include <cryptopp/base64.h>
-#include <cryptopp/filters.h>
-#include <cryptopp/hex.h>
-
 #include <array>
 #include <cstdint>
 
@@ -38,17 +34,43 @@ int hexValue(char c) {
 
 }  // namespace
 
+// Table-driven encoders: texts of many megabytes pass through here, and a byte-wise filter
+// pipeline is several times slower.
 std::string encodeBase64(std::string_view bytes) {
-  std::string out;
-  CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(bytes.data()), bytes.size(), true,
-                         new CryptoPP::Base64Encoder(new CryptoPP::StringSink(out), false));
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::string out((n + 2) / 3 * 4, '=');
+  char* to = out.data();
+  std::size_t i = 0;
+  for (; i + 3 <= n; i += 3, to += 4) {
+    const std::uint32_t group =
+        std::uint32_t{in[i]} << 16 | std::uint32_t{in[i + 1]} << 8 | in[i + 2];
+    to[0] = kAlphabet[group >> 18];
+    to[1] = kAlphabet[(group >> 12) & 63];
+    to[2] = kAlphabet[(group >> 6) & 63];
+    to[3] = kAlphabet[group & 63];
+  }
+  if (const std::size_t rest = n - i; rest > 0) {
+    const std::uint32_t group =
+        std::uint32_t{in[i]} << 16 | (rest == 2 ? std::uint32_t{in[i + 1]} << 8 : 0u);
+    to[0] = kAlphabet[group >> 18];
+    to[1] = kAlphabet[(group >> 12) & 63];
+    if (rest == 2) to[2] = kAlphabet[(group >> 6) & 63];
+  }
   return out;
 }
 
 std::string encodeHex(std::string_view bytes) {
-  std::string out;
-  CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(bytes.data()), bytes.size(), true,
-                         new CryptoPP::HexEncoder(new CryptoPP::StringSink(out), false));
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out(bytes.size() * 2, '\0');
+  char* to = out.data();
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    *to++ = kDigits[b >> 4];
+    *to++ = kDigits[b & 15];
+  }
   return out;
 }
 

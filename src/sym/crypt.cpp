@@ -8,6 +8,9 @@
 namespace quorvane::sym {
 namespace {
 
+// The most any padding adds: one block of the largest block size.
+constexpr std::size_t kMaxPadding = 16;
+
 // ASCII-only comparison ignoring letter case: the selectors are plain ASCII words.
 bool selects(std::string_view value, std::string_view word) {
   if (value.size() != word.size()) return false;
@@ -31,9 +34,11 @@ TextResult Crypt::Encrypt(const std::string& text, const std::string& inputType,
     if (!converted.ok()) return {{}, "inputType:" + converted.error};
     plain = std::move(converted.data);
   } else {
-    plain = text;
+    // Room for the padding up front, so it is appended without another copy.
+    plain.reserve(text.size() + kMaxPadding);
+    plain.append(text);
   }
-  factory::OrError<factory::Bytes> cipher = EncryptByte(plain);
+  factory::OrError<factory::Bytes> cipher = EncryptByte(std::move(plain));
   if (!cipher.ok()) return {{}, std::move(cipher.error)};
   if (selects(outputType, "base64")) return {encodeBase64(cipher.value), {}};
   return {encodeHex(cipher.value), {}};
@@ -44,7 +49,7 @@ TextResult Crypt::Decrypt(const std::string& text, const std::string& inputType,
   factory::OrError<factory::Bytes> cipher =
       selects(outputType, "base64") ? decodeBase64(text) : decodeHex(text);
   if (!cipher.ok()) return {{}, "outputType:" + cipher.error};
-  factory::OrError<factory::Bytes> plain = DecryptByte(cipher.value);
+  factory::OrError<factory::Bytes> plain = DecryptByte(std::move(cipher.value));
   if (!plain.ok()) return {{}, "DecryptByte:" + plain.error};
   if (selects(inputType, "gbk")) {
     utils::convert::Conversion converted = utils::convert::Utf8ToGbk(plain.value);

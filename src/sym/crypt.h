@@ -18,9 +18,10 @@ class Crypt {
  public:
   virtual ~Crypt() = default;
 
-  // Byte layer: the engine's own padding, chaining and un-padding.
-  virtual factory::OrError<factory::Bytes> EncryptByte(const factory::Bytes& plain) = 0;
-  virtual factory::OrError<factory::Bytes> DecryptByte(const factory::Bytes& cipher) = 0;
+  // Byte layer: the engine's own padding, chaining and un-padding. The bytes are taken by
+  // value and transformed in place, so moving a large text in costs no copy.
+  virtual factory::OrError<factory::Bytes> EncryptByte(factory::Bytes plain) = 0;
+  virtual factory::OrError<factory::Bytes> DecryptByte(factory::Bytes cipher) = 0;
 
   // Text layer. inputType "gbk" (any letter case) reads the text's bytes as GBK before
   // encrypting and writes the decrypted bytes back as GBK; anything else uses the bytes

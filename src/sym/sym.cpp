@@ -1,9 +1,10 @@
 #include "sym/sym.h"
 
 #include <exception>
+#include <map>
 #include <memory>
+#include <string>
 
-#include "bridge/json.h"
 #include "sym/aes/aes.h"
 #include "sym/blowfish/blowfish.h"
 #include "sym/cast5/cast5.h"
@@ -93,22 +94,43 @@ std::size_t validSequenceLength(const std::string& text, std::size_t i) {
   return length;
 }
 
-// Replaces each byte that does not belong to a valid UTF-8 sequence by U+FFFD, one
-// replacement per byte.
-std::string toValidUtf8(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
+// Appends `text` as the body of a JSON string: quotes, backslashes and control characters
+// escaped, "<", ">" and "&" written as \u003c, \u003e and \u0026 so the reply can sit in
+// HTML, and each byte that is not part of valid UTF-8 replaced by U+FFFD.
+void appendJsonString(std::string& out, const std::string& text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = validSequenceLength(text, i);
-    if (length == 0) {
-      out.append("\xEF\xBF\xBD");
-      ++i;
-    } else {
-      out.append(text, i, length);
-      i += length;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const std::size_t length = validSequenceLength(text, i);
+      if (length == 0) {
+        out.append("\xEF\xBF\xBD");
+        ++i;
+      } else {
+        out.append(text, i, length);
+        i += length;
+      }
+      continue;
     }
+    const bool plain = c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+    if (plain) {
+      out.push_back(static_cast<char>(c));
+    } else if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(static_cast<char>(c));
+    } else if (c == '\n') {
+      out.append("\\n");
+    } else if (c == '\r') {
+      out.append("\\r");
+    } else if (c == '\t') {
+      out.append("\\t");
+    } else {
+      out.append("\\u00");
+      out.push_back(kDigits[c >> 4]);
+      out.push_back(kDigits[c & 15]);
+    }
+    ++i;
   }
-  return out;
 }
 
 template <typename Operation>
@@ -141,29 +163,13 @@ std::string run(const std::string& algorithm, const std::string& text, const std
 }  // namespace
 
 std::string Result::Serialize() const {
-  bridge::Json json;
-  json["success"] = Success;
-  json["message"] = toValidUtf8(Msg);
-  const std::string compact = bridge::Dump(json);
-  // The dump holds "<", ">" and "&" only inside the message text, so escaping them here
-  // keeps the document valid while making it safe to embed in HTML.
+  // Written directly rather than through a JSON value: the message may be many megabytes
+  // and is scanned once.
   std::string out;
-  out.reserve(compact.size());
-  for (char c : compact) {
-    switch (c) {
-      case '<':
-        out.append("\\u003c");
-        break;
-      case '>':
-        out.append("\\u003e");
-        break;
-      case '&':
-        out.append("\\u0026");
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
+  out.reserve(Msg.size() + Msg.size() / 8 + 40);
+  out.append(Success ? R"({"success":true,"message":")" : R"({"success":false,"message":")");
+  appendJsonString(out, Msg);
+  out.append("\"}");
   return out;
 }
 

@@ -81,6 +81,15 @@ TEST(ResultTest, ReplacesEachInvalidByteWithReplacementCharacter) {
   }
 }
 
+TEST(ResultTest, EveryAsciiCharacterSurvivesTheJsonText) {
+  std::string all;
+  for (int c = 0; c < 0x80; ++c) all.push_back(static_cast<char>(c));
+  const std::string text = Result{true, all}.Serialize();
+  EXPECT_EQ(text.find_first_of("<>&"), std::string::npos);
+  for (char c = 0; c < 0x20; ++c) EXPECT_EQ(text.find(c), std::string::npos);
+  EXPECT_EQ(Json::parse(text)["message"].get<std::string>(), all);
+}
+
 TEST(SymService, DefaultsRoundTrip) {
   const Reply encrypted = Encrypt({});
   ASSERT_TRUE(encrypted.success) << encrypted.message;

@@ -17,41 +17,40 @@ std::string KeySizeError(std::string_view algorithm, std::size_t length) {
 Crypt::Crypt(factory::BaseCrypt base, factory::KeyedBlock block)
     : BaseCrypt(std::move(base)), Block(std::move(block)) {}
 
-OrError<Bytes> Crypt::transform(const Bytes& data, bool encrypt) {
-  const std::size_t blockSize = Block.BlockSize();
-  Bytes out(data.size(), '\0');
-  if (data.empty()) return {std::move(out), {}};
-  const auto* in = reinterpret_cast<const CryptoPP::byte*>(data.data());
-  auto* to = reinterpret_cast<CryptoPP::byte*>(out.data());
+// Crypto++ transforms may run in place (output buffer == input buffer), which spares a
+// second copy of large texts.
+OrError<Bytes> Crypt::transform(Bytes data, bool encrypt) {
+  if (data.empty()) return {std::move(data), {}};
+  auto* bytes = reinterpret_cast<CryptoPP::byte*>(data.data());
   const factory::ModeFactory& cbc = encrypt ? BaseCrypt.EncryptCBCMode : BaseCrypt.DecryptCBCMode;
   const factory::ModeFactory& keystream =
       encrypt ? BaseCrypt.CipherEncryptModeFactory : BaseCrypt.CipherDecryptModeFactory;
   if (keystream) {
-    keystream(Block, BaseCrypt.Iv)->ProcessData(to, in, data.size());
-    return {std::move(out), {}};
+    keystream(Block, BaseCrypt.Iv)->ProcessData(bytes, bytes, data.size());
+    return {std::move(data), {}};
   }
-  if (data.size() % blockSize != 0) {
+  if (data.size() % Block.BlockSize() != 0) {
     return Fail<Bytes>("plainText is not a multiple of the block size");
   }
   if (cbc) {
-    cbc(Block, BaseCrypt.Iv)->ProcessData(to, in, data.size());
+    cbc(Block, BaseCrypt.Iv)->ProcessData(bytes, bytes, data.size());
   } else {
     const CryptoPP::BlockCipher& cipher = encrypt ? *Block.encryption : *Block.decryption;
-    cipher.AdvancedProcessBlocks(in, nullptr, to, data.size(),
+    cipher.AdvancedProcessBlocks(bytes, nullptr, bytes, data.size(),
                                  CryptoPP::BlockTransformation::BT_AllowParallel);
   }
-  return {std::move(out), {}};
+  return {std::move(data), {}};
 }
 
-OrError<Bytes> Crypt::EncryptByte(const Bytes& plain) {
+OrError<Bytes> Crypt::EncryptByte(Bytes plain) {
   const std::size_t blockSize = Block.BlockSize();
   if (BaseCrypt.Iv.size() != blockSize) {
     return Fail<Bytes>("invalid iv length, must be " + std::to_string(blockSize));
   }
-  return transform(BaseCrypt.Padding(plain, static_cast<int>(blockSize)), true);
+  return transform(BaseCrypt.Padding(std::move(plain), static_cast<int>(blockSize)), true);
 }
 
-OrError<Bytes> Crypt::DecryptByte(const Bytes& cipher) {
+OrError<Bytes> Crypt::DecryptByte(Bytes cipher) {
   const std::size_t blockSize = Block.BlockSize();
   if (BaseCrypt.Iv.size() != blockSize) {
     return Fail<Bytes>("invalid iv length, must be " + std::to_string(blockSize));
@@ -59,9 +58,9 @@ OrError<Bytes> Crypt::DecryptByte(const Bytes& cipher) {
   if (cipher.size() % blockSize != 0) {
     return Fail<Bytes>("cipherText is not a multiple of the block size");
   }
-  OrError<Bytes> plain = transform(cipher, false);
+  OrError<Bytes> plain = transform(std::move(cipher), false);
   if (!plain.ok()) return plain;
-  return BaseCrypt.UnPadding(plain.value);
+  return BaseCrypt.UnPadding(std::move(plain.value));
 }
 
 OrError<std::unique_ptr<Crypt>> NewDesCrypt(factory::CipherMode mode,

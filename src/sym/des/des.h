@@ -17,9 +17,9 @@ class Crypt : public sym::Crypt {
   // Pads, then chains as the mode says: CBC, a keystream (CFB, CTR, OFB, any length) or
   // block by block (ECB, GCM). Fails when the IV is not one block long (in every mode) or
   // when a CBC/ECB input is not whole blocks (possible only without padding).
-  factory::OrError<factory::Bytes> EncryptByte(const factory::Bytes& plain) override;
+  factory::OrError<factory::Bytes> EncryptByte(factory::Bytes plain) override;
   // Requires whole blocks in every mode, then un-pads.
-  factory::OrError<factory::Bytes> DecryptByte(const factory::Bytes& cipher) override;
+  factory::OrError<factory::Bytes> DecryptByte(factory::Bytes cipher) override;
 
   const factory::BaseCrypt BaseCrypt;
   factory::KeyedBlock Block;
@@ -27,7 +27,7 @@ class Crypt : public sym::Crypt {
  private:
   // Checks the IV, then runs `data` through the CBC mode, the keystream or the bare
   // block cipher of the given direction.
-  factory::OrError<factory::Bytes> transform(const factory::Bytes& data, bool encrypt);
+  factory::OrError<factory::Bytes> transform(factory::Bytes data, bool encrypt);
 };
 
 // Mode, padding, key, IV. The key is fitted to 8 bytes; a key whose length is a multiple

@@ -1,28 +1,28 @@
 #include "sym/factory/padding_method_factory.h"
 
+#include <utility>
+
 namespace quorvane::sym::factory {
 namespace {
 
 // Appends n - 1 filler bytes and the count n itself, n as defined in the header. The
 // filler is either zero or the count.
-Bytes padWithCount(const Bytes& data, int blockSize, bool zeroFiller) {
+Bytes padWithCount(Bytes data, int blockSize, bool zeroFiller) {
   if (blockSize < 1) return data;
   const auto bs = static_cast<std::size_t>(blockSize);
   const std::size_t n = bs - data.size() % bs;
   const auto count = static_cast<char>(n);
-  Bytes out;
-  out.reserve(data.size() + n);
-  out.append(data);
-  out.append(n - 1, zeroFiller ? '\0' : count);
-  out.push_back(count);
-  return out;
+  data.append(n - 1, zeroFiller ? '\0' : count);
+  data.push_back(count);
+  return data;
 }
 
-OrError<Bytes> unpadByCount(const Bytes& data) {
+OrError<Bytes> unpadByCount(Bytes data) {
   if (data.empty()) return Fail<Bytes>("empty data");
   const auto count = static_cast<unsigned char>(data.back());
   if (count > data.size()) return Fail<Bytes>("invalid padding size");
-  return {data.substr(0, data.size() - count), {}};
+  data.resize(data.size() - count);
+  return {std::move(data), {}};
 }
 
 }  // namespace
@@ -39,41 +39,42 @@ const std::map<std::string, PaddingMethod>& PaddingMethods() {
   return table;
 }
 
-Bytes PKCS7Padding(const Bytes& data, int blockSize) {
-  return padWithCount(data, blockSize, false);
+Bytes PKCS7Padding(Bytes data, int blockSize) {
+  return padWithCount(std::move(data), blockSize, false);
 }
 
-Bytes PKCS5Padding(const Bytes& data, int blockSize) { return PKCS7Padding(data, blockSize); }
+Bytes PKCS5Padding(Bytes data, int blockSize) { return PKCS7Padding(std::move(data), blockSize); }
 
-Bytes ISO10126Padding(const Bytes& data, int blockSize) { return PKCS7Padding(data, blockSize); }
-
-Bytes ANSIX923Padding(const Bytes& data, int blockSize) {
-  return padWithCount(data, blockSize, true);
+Bytes ISO10126Padding(Bytes data, int blockSize) {
+  return PKCS7Padding(std::move(data), blockSize);
 }
 
-Bytes ZeroPadding(const Bytes& data, int blockSize) {
+Bytes ANSIX923Padding(Bytes data, int blockSize) {
+  return padWithCount(std::move(data), blockSize, true);
+}
+
+Bytes ZeroPadding(Bytes data, int blockSize) {
   if (blockSize < 1) return data;
   const auto bs = static_cast<std::size_t>(blockSize);
   const std::size_t rest = data.size() % bs;
-  if (rest == 0) return data;
-  Bytes out(data);
-  out.append(bs - rest, '\0');
-  return out;
+  if (rest != 0) data.append(bs - rest, '\0');
+  return data;
 }
 
-OrError<Bytes> PKCS7UnPadding(const Bytes& data) { return unpadByCount(data); }
+OrError<Bytes> PKCS7UnPadding(Bytes data) { return unpadByCount(std::move(data)); }
 
-OrError<Bytes> PKCS5UnPadding(const Bytes& data) { return unpadByCount(data); }
+OrError<Bytes> PKCS5UnPadding(Bytes data) { return unpadByCount(std::move(data)); }
 
-OrError<Bytes> ISO10126UnPadding(const Bytes& data) { return unpadByCount(data); }
+OrError<Bytes> ISO10126UnPadding(Bytes data) { return unpadByCount(std::move(data)); }
 
-OrError<Bytes> ANSIX923UnPadding(const Bytes& data) { return unpadByCount(data); }
+OrError<Bytes> ANSIX923UnPadding(Bytes data) { return unpadByCount(std::move(data)); }
 
-OrError<Bytes> ZeroUnPadding(const Bytes& data) {
+OrError<Bytes> ZeroUnPadding(Bytes data) {
   if (data.empty()) return Fail<Bytes>("empty data");
   const std::size_t last = data.find_last_not_of('\0');
   if (last == Bytes::npos) return Fail<Bytes>("all zeros data");
-  return {data.substr(0, last + 1), {}};
+  data.resize(last + 1);
+  return {std::move(data), {}};
 }
 
 OrError<PaddingPair> NewPaddingMethodFactory(PaddingMethod method) {
@@ -85,9 +86,9 @@ OrError<PaddingPair> NewPaddingMethodFactory(PaddingMethod method) {
     case PaddingMethod::ZeroPadding:
       return {{ZeroPadding, ZeroUnPadding}, {}};
     case PaddingMethod::NoPadding:
-      return {{[](const Bytes& data, int) { return data; },
-               [](const Bytes& data) {
-                 return OrError<Bytes>{data, {}};
+      return {{[](Bytes data, int) { return data; },
+               [](Bytes data) {
+                 return OrError<Bytes>{std::move(data), {}};
                }},
               {}};
     case PaddingMethod::ANSIX923:

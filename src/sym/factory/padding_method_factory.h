@@ -27,29 +27,31 @@ const std::map<std::string, PaddingMethod>& PaddingMethods();
 // too) gains one full block. A blockSize below 1 leaves the data unchanged.
 //
 // PKCS5 is the same as PKCS7 with the cipher's own block size (16 for AES and Twofish).
-Bytes PKCS5Padding(const Bytes& data, int blockSize);
-Bytes PKCS7Padding(const Bytes& data, int blockSize);
+Bytes PKCS5Padding(Bytes data, int blockSize);
+Bytes PKCS7Padding(Bytes data, int blockSize);
 // The same bytes as PKCS7: the filler is not random, so encryption stays repeatable.
-Bytes ISO10126Padding(const Bytes& data, int blockSize);
+Bytes ISO10126Padding(Bytes data, int blockSize);
 // n - 1 zero bytes, then one byte of value n.
-Bytes ANSIX923Padding(const Bytes& data, int blockSize);
+Bytes ANSIX923Padding(Bytes data, int blockSize);
 // Zero bytes up to the next multiple of blockSize; nothing when already a multiple.
-Bytes ZeroPadding(const Bytes& data, int blockSize);
+Bytes ZeroPadding(Bytes data, int blockSize);
 
 // Un-padding rules. The PKCS, ISO and ANSI forms remove as many bytes as the last byte
 // says, failing with "empty data" on empty input and "invalid padding size" when that
 // count exceeds the length. The pad bytes themselves are not checked, and a count of 0
 // removes nothing.
-OrError<Bytes> PKCS5UnPadding(const Bytes& data);
-OrError<Bytes> PKCS7UnPadding(const Bytes& data);
-OrError<Bytes> ISO10126UnPadding(const Bytes& data);
-OrError<Bytes> ANSIX923UnPadding(const Bytes& data);
+OrError<Bytes> PKCS5UnPadding(Bytes data);
+OrError<Bytes> PKCS7UnPadding(Bytes data);
+OrError<Bytes> ISO10126UnPadding(Bytes data);
+OrError<Bytes> ANSIX923UnPadding(Bytes data);
 // Removes every trailing zero byte: "empty data" on empty input, "all zeros data" when
 // nothing is left. Plaintext that itself ends in zero bytes loses them.
-OrError<Bytes> ZeroUnPadding(const Bytes& data);
+OrError<Bytes> ZeroUnPadding(Bytes data);
 
-using PaddingFunc = std::function<Bytes(const Bytes& data, int blockSize)>;
-using UnPaddingFunc = std::function<OrError<Bytes>(const Bytes& data)>;
+// The data is taken by value so a caller that moves it in gets it padded or trimmed in
+// place, without copying large texts.
+using PaddingFunc = std::function<Bytes(Bytes data, int blockSize)>;
+using UnPaddingFunc = std::function<OrError<Bytes>(Bytes data)>;
 
 struct PaddingPair {
   PaddingFunc Padding;

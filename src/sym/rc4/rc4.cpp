@@ -13,13 +13,13 @@ using factory::OrError;
 
 namespace {
 
-OrError<Bytes> xorKeystream(CryptoPP::SymmetricCipher& state, const Bytes& data) {
-  Bytes out(data.size(), '\0');
+// XORs in place: Crypto++ allows the output buffer to be the input buffer.
+OrError<Bytes> xorKeystream(CryptoPP::SymmetricCipher& state, Bytes data) {
   if (!data.empty()) {
-    state.ProcessData(reinterpret_cast<CryptoPP::byte*>(out.data()),
-                      reinterpret_cast<const CryptoPP::byte*>(data.data()), data.size());
+    auto* bytes = reinterpret_cast<CryptoPP::byte*>(data.data());
+    state.ProcessData(bytes, bytes, data.size());
   }
-  return {std::move(out), {}};
+  return {std::move(data), {}};
 }
 
 }  // namespace
@@ -31,9 +31,13 @@ Crypt::Crypt(factory::BaseCrypt base, const Bytes& key)
       Rc4Decrypt(std::make_unique<CryptoPP::Weak::ARC4>(
           reinterpret_cast<const CryptoPP::byte*>(key.data()), key.size())) {}
 
-OrError<Bytes> Crypt::EncryptByte(const Bytes& plain) { return xorKeystream(*Rc4Encrypt, plain); }
+OrError<Bytes> Crypt::EncryptByte(Bytes plain) {
+  return xorKeystream(*Rc4Encrypt, std::move(plain));
+}
 
-OrError<Bytes> Crypt::DecryptByte(const Bytes& cipher) { return xorKeystream(*Rc4Decrypt, cipher); }
+OrError<Bytes> Crypt::DecryptByte(Bytes cipher) {
+  return xorKeystream(*Rc4Decrypt, std::move(cipher));
+}
 
 OrError<std::unique_ptr<Crypt>> NewRc4Crypt(const std::string& key) {
   const std::size_t length = factory::SyncPaddingLength(key.size(), 8);
