@@ -18,11 +18,12 @@
 namespace quorvane::log {
 namespace {
 
-using testing::CapturingWriter;
-using testing::ReadFile;
-using testing::ScopedCwd;
-using testing::SplitLines;
-using testing::TempDir;
+namespace fs = std::filesystem;
+using quorvane::testing::ReadFile;
+using quorvane::testing::TempDir;
+using testutil::CapturingWriter;
+using testutil::ScopedCwd;
+using testutil::SplitLines;
 
 // One whole line: the four padded fields, " - " and the message.
 const std::regex kLine(R"(^(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(?:Z|[+-]\d{2}:\d{2})) *)"
@@ -144,11 +145,12 @@ TEST(LoggerTest, PanicWritesThenThrowsEvenWhenBelowThreshold) {
 }
 
 TEST(LoggerDeathTest, FatalWritesThenExitsWithStatusOne) {
-  TempDir dir;
-  auto writer = std::make_shared<LoggersFileWriter>(FileWriterOptions{.dir = dir.path()});
+  TempDir temp;
+  const fs::path dir = temp.path();
+  auto writer = std::make_shared<LoggersFileWriter>(FileWriterOptions{.dir = dir});
   Logger logger("f", Level::kInfo, 2, writer);
   EXPECT_EXIT(logger.Fatalf("cannot start: %s", "no home"), ::testing::ExitedWithCode(1), "");
-  const std::string text = ReadFile(dir.path() / "quorvane.log");
+  const std::string text = ReadFile(dir / "quorvane.log");
   EXPECT_NE(text.find(" FATAL "), std::string::npos) << text;
   EXPECT_NE(text.find(" - cannot start: no home\n"), std::string::npos) << text;
 }
@@ -174,8 +176,9 @@ TEST(LoggerTest, PrefixAndOutputCanBeChanged) {
 // New loggers and the global one share ./log/quorvane.log under the working directory;
 // the call site is the caller's, also through the package-level functions.
 TEST(LoggerTest, NewAndGlobalWriteToTheLogFileInTheWorkingDirectory) {
-  TempDir dir;
-  ScopedCwd cwd(dir.path());
+  TempDir temp;
+  const fs::path dir = temp.path();
+  ScopedCwd cwd(dir);
   auto logger = New("config");
   EXPECT_EQ(logger->GetLevel(), Level::kInfo);
   EXPECT_EQ(logger->Skip(), 2);
@@ -189,7 +192,7 @@ TEST(LoggerTest, NewAndGlobalWriteToTheLogFileInTheWorkingDirectory) {
   const int global_line = __LINE__ - 1;
   log::Debug("not written either");
 
-  const auto lines = SplitLines(ReadFile(dir.path() / "log" / "quorvane.log"));
+  const auto lines = SplitLines(ReadFile(dir / "log" / "quorvane.log"));
   ASSERT_EQ(lines.size(), 2u);
   std::smatch match;
   ASSERT_TRUE(std::regex_match(lines[0], match, kLine)) << lines[0];
@@ -203,9 +206,10 @@ TEST(LoggerTest, NewAndGlobalWriteToTheLogFileInTheWorkingDirectory) {
 // Several threads on two loggers sharing one rotating file: every line arrives whole,
 // none is lost, including across rotations.
 TEST(LoggerTest, ConcurrentLinesNeverInterleave) {
-  TempDir dir;
+  TempDir temp;
+  const fs::path dir = temp.path();
   auto writer = std::make_shared<LoggersFileWriter>(
-      FileWriterOptions{.dir = dir.path(), .max_size = 32 * 1024, .max_backups = 1000});
+      FileWriterOptions{.dir = dir, .max_size = 32 * 1024, .max_backups = 1000});
   Logger a("a", Level::kInfo, 2, writer);
   Logger b("b", Level::kInfo, 2, writer);
   constexpr int kThreads = 8;
@@ -222,7 +226,7 @@ TEST(LoggerTest, ConcurrentLinesNeverInterleave) {
 
   std::map<std::string, int> seen;
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
     ++files;
     for (const auto& line : SplitLines(ReadFile(entry.path()))) {
       std::smatch match;

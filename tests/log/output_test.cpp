@@ -16,9 +16,9 @@
 namespace quorvane::log {
 namespace {
 
-using testing::ReadFile;
-using testing::SplitLines;
-using testing::TempDir;
+using quorvane::testing::ReadFile;
+using quorvane::testing::TempDir;
+using testutil::SplitLines;
 namespace fs = std::filesystem;
 using Clock = std::chrono::system_clock;
 
@@ -54,7 +54,7 @@ TEST(FileWriterTest, RotatedNameCarriesTheUtcTimeToTheMillisecond) {
 // lines move to the rotated name and the line goes to a fresh file.
 TEST(FileWriterTest, RotatesWhenTheNextLineWouldReachTheMaximum) {
   TempDir temp;
-  const fs::path dir = temp.path() / "log";
+  const fs::path dir = fs::path(temp.path()) / "log";  // created by the writer
   LoggersFileWriter writer({.dir = dir, .max_size = 100});
   const std::string line40 = std::string(39, 'a') + "\n";
   const std::string line19 = std::string(18, 'b') + "\n";
@@ -78,14 +78,15 @@ TEST(FileWriterTest, RotatesWhenTheNextLineWouldReachTheMaximum) {
 
 TEST(FileWriterTest, LineLongerThanTheMaximumGoesIntoAnEmptyFileWithoutRotating) {
   TempDir temp;
-  LoggersFileWriter writer({.dir = temp.path(), .max_size = 10});
+  const fs::path dir = temp.path();
+  LoggersFileWriter writer({.dir = dir, .max_size = 10});
   const std::string long_line = std::string(99, 'x') + "\n";
   ASSERT_TRUE(writer.Write(long_line));
-  EXPECT_TRUE(Rotated(temp.path()).empty());
-  EXPECT_EQ(ReadFile(temp.path() / "quorvane.log"), long_line);
+  EXPECT_TRUE(Rotated(dir).empty());
+  EXPECT_EQ(ReadFile(dir / "quorvane.log"), long_line);
   ASSERT_TRUE(writer.Write("next\n"));
-  ASSERT_EQ(Rotated(temp.path()).size(), 1u);
-  EXPECT_EQ(ReadFile(Rotated(temp.path())[0]), long_line);
+  ASSERT_EQ(Rotated(dir).size(), 1u);
+  EXPECT_EQ(ReadFile(Rotated(dir)[0]), long_line);
 }
 
 // Only the three newest rotated files stay; files of other names are left alone.
@@ -132,33 +133,36 @@ TEST(FileWriterTest, DeletesRotatedFilesOlderThanFifteenDays) {
 // Rotations faster than the name's millisecond resolution must not overwrite each other.
 TEST(FileWriterTest, RapidRotationsLoseNoLines) {
   TempDir temp;
-  LoggersFileWriter writer({.dir = temp.path(), .max_size = 1, .max_backups = 1000});
+  const fs::path dir = temp.path();
+  LoggersFileWriter writer({.dir = dir, .max_size = 1, .max_backups = 1000});
   constexpr int kLines = 200;
   for (int i = 0; i < kLines; ++i) ASSERT_TRUE(writer.Write(std::to_string(i) + "\n"));
   std::set<std::string> seen;
-  for (const auto& entry : fs::directory_iterator(temp.path())) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
     for (const auto& line : SplitLines(ReadFile(entry.path()))) seen.insert(line);
   }
   EXPECT_EQ(seen.size(), static_cast<std::size_t>(kLines));
-  EXPECT_EQ(Rotated(temp.path()).size(), static_cast<std::size_t>(kLines - 1));
+  EXPECT_EQ(Rotated(dir).size(), static_cast<std::size_t>(kLines - 1));
 }
 
 // Many rotations within a few milliseconds, with pruning: the files kept are still the
 // newest ones.
 TEST(FileWriterTest, RapidRotationsKeepTheNewestLines) {
   TempDir temp;
-  LoggersFileWriter writer({.dir = temp.path(), .max_size = 1});
+  const fs::path dir = temp.path();
+  LoggersFileWriter writer({.dir = dir, .max_size = 1});
   for (int i = 0; i < 100; ++i) ASSERT_TRUE(writer.Write(std::to_string(i) + "\n"));
   std::vector<std::string> kept;
-  for (const auto& path : Rotated(temp.path())) kept.push_back(ReadFile(path));
+  for (const auto& path : Rotated(dir)) kept.push_back(ReadFile(path));
   EXPECT_EQ(kept, (std::vector<std::string>{"96\n", "97\n", "98\n"}));
-  EXPECT_EQ(ReadFile(temp.path() / "quorvane.log"), "99\n");
+  EXPECT_EQ(ReadFile(dir / "quorvane.log"), "99\n");
 }
 
 TEST(FileWriterTest, UnwritableFolderFailsWithoutThrowing) {
   TempDir temp;
-  Touch(temp.path() / "file");
-  LoggersFileWriter writer({.dir = temp.path() / "file" / "log"});
+  const fs::path dir = temp.path();
+  Touch(dir / "file");
+  LoggersFileWriter writer({.dir = dir / "file" / "log"});
   EXPECT_FALSE(writer.Write("lost\n"));
   EXPECT_FALSE(writer.Write("lost again\n"));
 }

@@ -1,10 +1,7 @@
 #pragma once
-// Helpers shared by the logger tests: a temporary folder and a writer that keeps lines.
-#include <unistd.h>
-
-#include <cstdlib>
+// Helpers shared by the logger tests: a working-directory switch, a writer that keeps
+// lines, and line splitting.
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -12,25 +9,9 @@
 #include <vector>
 
 #include "log/output.h"
+#include "support/temp_home.h"
 
-namespace quorvane::log::testing {
-
-// A fresh folder, removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-log-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+namespace quorvane::log::testutil {
 
 // Makes a folder the working directory for the length of a test.
 class ScopedCwd {
@@ -61,13 +42,6 @@ class CapturingWriter : public Writer {
   std::vector<std::string> lines_;
 };
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 inline std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -75,4 +49,4 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-}  // namespace quorvane::log::testing
+}  // namespace quorvane::log::testutil
