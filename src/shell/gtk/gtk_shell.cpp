@@ -66,6 +66,17 @@ std::string lowerScheme(const char* uri) {
   return result;
 }
 
+// Runs a hook on a thread of the shell's own, where a failure has nowhere to go but the log.
+void runHook(const std::function<void(Shell&)>& hook, Shell& shell, const char* name) {
+  try {
+    hook(shell);
+  } catch (const std::exception& e) {
+    writeDebugLine(std::string(name) + " hook failed: " + e.what());
+  } catch (...) {
+    writeDebugLine(std::string(name) + " hook failed");
+  }
+}
+
 bool isExternalScheme(const std::string& scheme) {
   return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
@@ -355,13 +366,7 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
     if (IsReadyCall(message)) {
       // Once per page load, however often the page says so.
       if (readyGeneration.exchange(generation) != generation && hooks.onDomReady) {
-        try {
-          hooks.onDomReady(*owner);
-        } catch (const std::exception& e) {
-          writeDebugLine(std::string("document-ready hook failed: ") + e.what());
-        } catch (...) {
-          writeDebugLine("document-ready hook failed");
-        }
+        runHook(hooks.onDomReady, *owner, "document-ready");
       }
       SendReply(id, bridge::Json(), "");
       return;
@@ -817,13 +822,7 @@ void GtkShell::Core::RunShutdownHook() {
   // context keeps turning meanwhile so that such requests are served.
   std::atomic<bool> done{false};
   std::thread worker([this, &done] {
-    try {
-      hooks.onShutdown(*owner);
-    } catch (const std::exception& e) {
-      writeDebugLine(std::string("shutdown hook failed: ") + e.what());
-    } catch (...) {
-      writeDebugLine("shutdown hook failed");
-    }
+    runHook(hooks.onShutdown, *owner, "shutdown");
     done = true;
     g_main_context_wakeup(nullptr);
   });
