@@ -1,5 +1,6 @@
 #include "shell/gtk/gtk_shell.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -721,6 +722,9 @@ gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
 gboolean onMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data) {
   auto* core = static_cast<Core*>(data);
   if (!core->options.frameless || !core->options.resizable) return FALSE;
+  // A drag that started in the page (a text selection) keeps its events up to the edge.
+  constexpr auto kButtons = GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK;
+  if (event->state & kButtons) return FALSE;
   GdkWindow* gdkWindow = gtk_widget_get_window(widget);
   if (auto edge = resizeEdge(core, event->x, event->y)) {
     GdkCursor* cursor =
@@ -992,9 +996,17 @@ void GtkShell::Show() {
   auto core = core_;
   core->Post([core] {
     if (!core->window) return;
+    GtkWindow* window = GTK_WINDOW(core->window);
     gtk_widget_show_all(core->window);
-    gtk_window_deiconify(GTK_WINDOW(core->window));
-    gtk_window_present(GTK_WINDOW(core->window));
+    gtk_window_deiconify(window);
+    // Asked for by another program (a launcher), not by an input event of ours: on X11 the
+    // server's time keeps focus-stealing prevention from leaving the window behind.
+    GdkWindow* gdkWindow = gtk_widget_get_window(core->window);
+    if (gdkWindow && GDK_IS_X11_WINDOW(gdkWindow)) {
+      gtk_window_present_with_time(window, gdk_x11_get_server_time(gdkWindow));
+    } else {
+      gtk_window_present(window);
+    }
   });
 }
 
