@@ -221,7 +221,8 @@ class LimitedServer final : public httplib::Server {
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     LimitedStream stream(sock, read_timeout_sec_, write_timeout_sec_);
     bool ok = false;
-    for (std::size_t left = keep_alive_max_count_; left > 0 && waitForRequest(stream); --left) {
+    for (std::size_t left = keep_alive_max_count_;
+         left > 0 && waitForRequest(stream, left == keep_alive_max_count_); --left) {
       stream.StartRequest();
       bool closed = false;
       ok = process_request(stream, left == 1, closed, nullptr);
@@ -232,16 +233,18 @@ class LimitedServer final : public httplib::Server {
     return ok;
   }
 
-  // Waits for the next request on a connection, in short slices so that a stopping
-  // server does not wait out the idle time, and an idle connection gives its worker up
-  // soon when other connections are waiting for one.
-  bool waitForRequest(const LimitedStream& stream) const {
+  // Waits for a request on a connection, in short slices so that a stopping server does
+  // not wait out the time. The first request gets the read timeout; an idle kept-alive
+  // connection gets the keep-alive time, and gives its worker up soon when other
+  // connections are waiting for one.
+  bool waitForRequest(const LimitedStream& stream, bool first) const {
     if (stream.Buffered()) return true;
     constexpr int kSliceMillis = 10, kGraceMillis = 20;
-    for (time_t waited = 0; waited < keep_alive_timeout_sec_ * 1000; waited += kSliceMillis) {
+    const time_t limit = (first ? read_timeout_sec_ : keep_alive_timeout_sec_) * 1000;
+    for (time_t waited = 0; waited < limit; waited += kSliceMillis) {
       if (svr_sock_ == INVALID_SOCKET) return false;
       if (stream.wait(POLLIN, kSliceMillis)) return svr_sock_ != INVALID_SOCKET;
-      if (waited >= kGraceMillis && waiting_ > 0) return false;
+      if (!first && waited >= kGraceMillis && waiting_ > 0) return false;
     }
     return false;
   }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "cmd/cmd.h"
@@ -198,18 +199,25 @@ TEST_F(NotifyServer, PipelinedRequestsOnOneConnection) {
 TEST_F(NotifyServer, ConcurrentRequestsAllSucceed) {
   constexpr int kThreads = 16, kEach = 40;
   std::atomic<int> ok{0};
+  std::mutex mutex;
+  std::vector<std::string> errors;
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       auto c = client();
       for (int i = 0; i < kEach; ++i) {
         auto res = c.Get("/notify?page=p" + std::to_string(t));
-        if (res && res->status == 200 && res->body == "notify success.") ++ok;
+        if (res && res->status == 200 && res->body == "notify success.") {
+          ++ok;
+        } else {
+          std::lock_guard lock(mutex);
+          errors.push_back(res ? std::to_string(res->status) : httplib::to_string(res.error()));
+        }
       }
     });
   }
   for (auto& thread : threads) thread.join();
-  EXPECT_EQ(ok, kThreads * kEach);
+  EXPECT_EQ(ok, kThreads * kEach) << testing::PrintToString(errors);
   EXPECT_EQ(shell_.Events().size(), static_cast<std::size_t>(kThreads * kEach));
 }
 
