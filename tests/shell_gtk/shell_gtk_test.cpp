@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -367,6 +368,18 @@ TEST(GtkShell, QuitDuringStartUpStillRunsTheShutdownHook) {
   };
   EXPECT_EQ(shell.Run(testWindow(), hooks, registry), "");
   EXPECT_EQ(order, (std::vector<std::string>{"startUp", "shutdown"}));
+}
+
+TEST(GtkShell, TerminationSignalQuitsThroughTheShutdownHook) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display";
+  GtkShell shell(testAssets, Environment{"production", "linux", "amd64"});
+  bridge::Registry registry;
+  bool shutdownRan = false;
+  Hooks hooks;
+  hooks.startUp = [](Shell&) { std::raise(SIGTERM); };
+  hooks.onShutdown = [&](Shell&) { shutdownRan = true; };
+  EXPECT_EQ(shell.Run(testWindow(), hooks, registry), "");
+  EXPECT_TRUE(shutdownRan);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "shell/gtk/gtk_shell.h"
 
 #include <gdk/gdkx.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -901,6 +903,18 @@ std::string GtkShell::Run(const WindowOptions& options, const Hooks& hooks,
     std::lock_guard lock(core.mutex);
     core.state = core.quitBeforeRun ? Core::State::Quitting : Core::State::Running;
   }
+  // The end of the desktop session or Ctrl+C in a terminal quits like closing the window,
+  // so that the shutdown hook still runs. A second signal during shutdown acts as usual.
+  std::vector<guint> signalSources;
+  for (int signum : {SIGINT, SIGTERM, SIGHUP}) {
+    signalSources.push_back(g_unix_signal_add(
+        signum,
+        [](gpointer data) -> gboolean {
+          static_cast<Core*>(data)->RequestQuit();
+          return G_SOURCE_CONTINUE;
+        },
+        &core));
+  }
 
   // A failing start-up hook still closes the window properly before the failure goes on
   // to the caller.
@@ -923,6 +937,7 @@ std::string GtkShell::Run(const WindowOptions& options, const Hooks& hooks,
     g_main_loop_run(core.loop);
   }
 
+  for (guint source : signalSources) g_source_remove(source);
   if (core.window) gtk_widget_hide(core.window);
   core.RunShutdownHook();
   core.TearDown();
