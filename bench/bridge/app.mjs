@@ -3,6 +3,7 @@
 import { spawn } from 'node:child_process'
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs'
 import http from 'node:http'
+import zlib from 'node:zlib'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
@@ -10,7 +11,16 @@ import { fileURLToPath } from 'node:url'
 export const ROOT = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..')
 export const EXECUTABLE = process.env.QUORVANE_EXE ?? join(ROOT, 'build/quorvane')
 
-export async function startApp() {
+/** What Chromium and WebKit send with every request a page makes. */
+export const BROWSER_ACCEPT_ENCODING = 'gzip, deflate, br'
+
+const decoders = { gzip: zlib.gunzipSync, deflate: zlib.inflateSync, br: zlib.brotliDecompressSync }
+
+/**
+ * acceptEncoding: the Accept-Encoding header of every call; empty sends none (the server
+ * then never compresses), BROWSER_ACCEPT_ENCODING makes the calls as a page's would be.
+ */
+export async function startApp({ acceptEncoding = '' } = {}) {
   const home = mkdtempSync(join(tmpdir(), 'quorvane-bench-'))
   const child = spawn(EXECUTABLE, [], {
     cwd: home,
@@ -63,12 +73,21 @@ export async function startApp() {
             'Content-Type': 'application/json',
             'Content-Length': Buffer.byteLength(body),
             'X-Bridge-Token': serving.token,
+            ...(acceptEncoding ? { 'Accept-Encoding': acceptEncoding } : {}),
           },
         },
         (res) => {
           const chunks = []
           res.on('data', (c) => chunks.push(c))
-          res.on('end', () => resolveReply(Buffer.concat(chunks).toString('utf8')))
+          res.on('end', () => {
+            try {
+              const body = Buffer.concat(chunks)
+              const decode = decoders[res.headers['content-encoding']]
+              resolveReply((decode ? decode(body) : body).toString('utf8'))
+            } catch (e) {
+              reject(e)
+            }
+          })
           res.on('error', reject)
         },
       )

@@ -2,19 +2,22 @@
 // HTTP, as a page calls them), against `openssl enc` on the same bytes. AES-128-CBC with
 // PKCS#7 and base64, key and IV "9572" fitted to 16 bytes. Our time runs from sending the
 // call to the parsed result text, both JSON layers included; openssl's is the whole
-// command with its base64 output read back. Medians of RUNS runs. The CPU columns (the
+// command with its base64 output read back. Medians of RUNS runs. Each size is measured
+// twice: as a browser page makes the call (Accept-Encoding as Chromium and WebKit send it,
+// so the server may compress the reply) and as a plain client that accepts no encoding. The CPU columns (the
 // server process, this script's own share as the page, user+system of openssl) show the
 // same comparison without the noise of a busy machine.
 //
-//   node bridge_bench.mjs [MEGABYTES...]     (default: 1 10; RUNS=5)
+//   node bridge_bench.mjs [MEGABYTES...]     (default: 1 10; RUNS=5; CLIENTS="page plain")
 import { spawnSync } from 'node:child_process'
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { startApp, median, nowMs } from '../bridge/app.mjs'
+import { startApp, median, nowMs, BROWSER_ACCEPT_ENCODING } from '../bridge/app.mjs'
 
 const sizes = (process.argv.slice(2).length ? process.argv.slice(2) : ['1', '10']).map(Number)
 const RUNS = Number(process.env.RUNS ?? 5)
+const CLIENTS = (process.env.CLIENTS ?? 'page plain').split(/\s+/).filter(Boolean)
 const TARGET = 0.5
 
 const KEY = '9572'
@@ -61,45 +64,64 @@ async function ours(app, method, input) {
 
 const mbps = (bytes, ms) => bytes / 1e6 / (ms / 1000)
 
-const app = await startApp()
-let target
-try {
-  await ours(app, 'Encrypt', 'warm-up')
-  console.log(`AES-128-CBC PKCS7 base64 through the bridge vs openssl enc, median of ${RUNS} runs`)
-  console.log('  size   op        ours ms   MB/s    openssl ms   MB/s    ours/openssl   CPU ms: server  page  openssl')
-  for (const mb of sizes) {
-    const plain = text(mb * 1e6)
-    for (const method of ['Encrypt', 'Decrypt']) {
-      const decrypt = method === 'Decrypt'
-      const input = decrypt ? openssl(false, plain).out : plain
-      const our = []
-      const their = []
-      for (let i = 0; i < RUNS; i++) {
-        const a = await ours(app, method, input)
-        const b = openssl(decrypt, input)
-        if (a.out !== b.out) throw new Error(`${method} ${mb} MB: output differs from openssl`)
-        our.push(a)
-        their.push(b)
+const plainTexts = new Map(sizes.map((mb) => [mb, text(mb * 1e6)]))
+const cipherTexts = new Map([...plainTexts].map(([mb, plain]) => [mb, openssl(false, plain).out]))
+const results = []
+
+async function measure(client) {
+  const app = await startApp({ acceptEncoding: client === 'page' ? BROWSER_ACCEPT_ENCODING : '' })
+  try {
+    await ours(app, 'Encrypt', 'warm-up')
+    for (const mb of sizes) {
+      const plain = plainTexts.get(mb)
+      for (const method of ['Encrypt', 'Decrypt']) {
+        const decrypt = method === 'Decrypt'
+        const input = decrypt ? cipherTexts.get(mb) : plain
+        const our = []
+        const their = []
+        for (let i = 0; i < RUNS; i++) {
+          const a = await ours(app, method, input)
+          const b = openssl(decrypt, input)
+          if (a.out !== b.out) throw new Error(`${method} ${mb} MB: output differs from openssl`)
+          our.push(a)
+          their.push(b)
+        }
+        const row = {
+          client,
+          mb,
+          method,
+          ourMs: median(our.map((r) => r.ms)),
+          theirMs: median(their.map((r) => r.ms)),
+          serverCpu: median(our.map((r) => r.server)),
+          clientCpu: median(our.map((r) => r.client)),
+          theirCpu: median(their.map((r) => r.cpu)),
+        }
+        results.push(row)
+        print(row, plain.length)
       }
-      const ourMs = median(our.map((r) => r.ms))
-      const theirMs = median(their.map((r) => r.ms))
-      const serverCpu = median(our.map((r) => r.server))
-      const clientCpu = median(our.map((r) => r.client))
-      const theirCpu = median(their.map((r) => r.cpu))
-      // Throughput counts plaintext bytes either way.
-      const ratio = theirMs / ourMs
-      if (mb === 10 && !decrypt) target = ratio
-      console.log(
-        `  ${String(mb).padStart(3)} MB  ${method.padEnd(8)} ${ourMs.toFixed(1).padStart(8)} ${mbps(plain.length, ourMs).toFixed(1).padStart(7)} ` +
-          `${theirMs.toFixed(1).padStart(12)} ${mbps(plain.length, theirMs).toFixed(1).padStart(7)}    ${ratio.toFixed(2).padStart(5)}x   ` +
-          `${serverCpu.toFixed(0).padStart(14)} ${clientCpu.toFixed(0).padStart(5)} ${theirCpu.toFixed(0).padStart(8)}`,
-      )
     }
+  } finally {
+    await app.stop()
   }
-  if (target !== undefined) {
-    console.log(`  AES-CBC 10 MB encrypt: ${target.toFixed(2)}x openssl (target >= ${TARGET}x): ${target >= TARGET ? 'met' : 'NOT met'}`)
+}
+
+// Throughput counts plaintext bytes either way; the ratio is openssl's time over ours.
+function print(r, bytes) {
+  console.log(
+    `  ${r.client.padEnd(6)} ${String(r.mb).padStart(3)} MB  ${r.method.padEnd(8)} ${r.ourMs.toFixed(1).padStart(8)} ${mbps(bytes, r.ourMs).toFixed(1).padStart(7)} ` +
+      `${r.theirMs.toFixed(1).padStart(12)} ${mbps(bytes, r.theirMs).toFixed(1).padStart(7)}    ${(r.theirMs / r.ourMs).toFixed(2).padStart(5)}x   ` +
+      `${r.serverCpu.toFixed(0).padStart(14)} ${r.clientCpu.toFixed(0).padStart(5)} ${r.theirCpu.toFixed(0).padStart(8)}`,
+  )
+}
+
+try {
+  console.log(`AES-128-CBC PKCS7 base64 through the bridge vs openssl enc, median of ${RUNS} runs`)
+  console.log('  client  size   op        ours ms   MB/s    openssl ms   MB/s    ours/openssl   CPU ms: server  page  openssl')
+  for (const client of CLIENTS) await measure(client)
+  for (const r of results.filter((r) => r.mb === 10 && r.method === 'Encrypt')) {
+    const ratio = r.theirMs / r.ourMs
+    console.log(`  ${r.client}: AES-CBC 10 MB encrypt ${ratio.toFixed(2)}x openssl (target >= ${TARGET}x): ${ratio >= TARGET ? 'met' : 'NOT met'}`)
   }
 } finally {
-  await app.stop()
   rmSync(scratch, { recursive: true, force: true })
 }
