@@ -8,8 +8,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +34,7 @@ using bridge::Json;
 constexpr std::string_view kIndex = R"(<!doctype html>
 <html><head><meta charset="utf-8">
 <meta http-equiv="Content-Security-Policy" content="default-src 'self'">
-<script type="module" src="app.js"></script></head><body>test page</body></html>)";
+<script type="module" crossorigin src="app.js"></script></head><body>test page</body></html>)";
 
 constexpr std::string_view kScript = R"JS(
 const pending = new Map();
@@ -80,6 +80,11 @@ async function errorOf(promise) {
     post(JSON.stringify({ id: 't', pkg: 'test', type: 'Echo', method: 'Back', args: ['x'] }));
   });
   report.afterGarbage = await call('test', 'Echo', 'Back', 'still here');
+  report.worker = await new Promise((resolve) => {
+    const worker = new Worker('worker.js', { type: 'module' });
+    worker.onmessage = (e) => resolve(e.data);
+    worker.onerror = (e) => resolve('error: ' + e.message);
+  });
   report.missingStatus = (await fetch('missing.js')).status;
   report.scriptType = (await fetch('app.js')).headers.get('content-type');
   on('check', () => call('test', 'Report', 'Location', location.href));
@@ -89,9 +94,15 @@ async function errorOf(promise) {
 })().catch((e) => call('test', 'Report', 'Results', { failure: String(e) }));
 )JS";
 
+// A module worker that imports another module, as the code editor's workers do.
+constexpr std::string_view kWorker = "import { word } from './assets/word.js'; postMessage(word);";
+constexpr std::string_view kWord = "export const word = 'from a module worker';";
+
 std::optional<Asset> testAssets(std::string_view path) {
   if (path == "index.html") return Asset{kIndex, "text/html"};
   if (path == "app.js") return Asset{kScript, "text/javascript"};
+  if (path == "worker.js") return Asset{kWorker, "text/javascript"};
+  if (path == "assets/word.js") return Asset{kWord, "text/javascript"};
   return std::nullopt;
 }
 
@@ -326,6 +337,7 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   EXPECT_EQ(r["wrongArgs"], "test.Echo.Back: argument 1 has the wrong type");
   EXPECT_EQ(r["textId"], "call member \"id\" must be a number");
   EXPECT_EQ(r["afterGarbage"], "still here");
+  EXPECT_EQ(r["worker"], "from a module worker");
   EXPECT_EQ(r["missingStatus"], 404);
   EXPECT_EQ(r["scriptType"], "text/javascript");
 
