@@ -17,8 +17,9 @@ async function start() {
   app.use(pinia).use(i18n).use(router)
   await loadSettings(useSettingStore(pinia), setLocale)
   app.mount('#app')
-  await router.isReady()
   await publishPageList()
+  // A page requested by a launcher at start arrives once the handlers are in place.
+  await router.isReady()
   await EventsReady()
 }
 

@@ -6,10 +6,9 @@ import { EventsOff, EventsOn } from '@/bridge/events'
 import { WindowShow } from '@/bridge/runtime'
 import { openSetting } from '@/views/setting/open'
 
-/** The page a "notify" argument asks for: the "page" member of its JSON text. */
-export function notifyPage(argument: unknown): string | undefined {
-  if (argument === undefined || argument === null || argument === '') return undefined
-  let value: unknown = argument
+/** A member of an event argument given as JSON text (or as an object); undefined when unreadable. */
+function memberOf(argument: unknown, name: string): unknown {
+  let value = argument
   if (typeof value === 'string') {
     try {
       value = JSON.parse(value) as unknown
@@ -17,21 +16,18 @@ export function notifyPage(argument: unknown): string | undefined {
       return undefined
     }
   }
-  const page = typeof value === 'object' && value !== null ? (value as { page?: unknown }).page : undefined
+  return typeof value === 'object' && value !== null ? (value as Record<string, unknown>)[name] : undefined
+}
+
+/** The page a "notify" argument asks for: the "page" member of its JSON text. */
+export function notifyPage(argument: unknown): string | undefined {
+  const page = memberOf(argument, 'page')
   return typeof page === 'string' && page !== '' ? page : undefined
 }
 
 /** The silence member of a "checkUpdate" event argument; absent or unreadable means not silent. */
 export function silenceOf(argument: unknown): boolean {
-  let value: unknown = argument
-  if (typeof value === 'string') {
-    try {
-      value = JSON.parse(value) as unknown
-    } catch {
-      return false
-    }
-  }
-  return typeof value === 'object' && value !== null && (value as { silence?: unknown }).silence === true
+  return memberOf(argument, 'silence') === true
 }
 
 /**
