@@ -85,6 +85,7 @@ async function errorOf(promise) {
     worker.onmessage = (e) => resolve(e.data);
     worker.onerror = (e) => resolve('error: ' + e.message);
   });
+  report.secure = window.isSecureContext;
   report.missingStatus = (await fetch('missing.js')).status;
   report.scriptType = (await fetch('app.js')).headers.get('content-type');
   on('check', () => call('test', 'Report', 'Location', location.href));
@@ -338,6 +339,7 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   EXPECT_EQ(r["textId"], "call member \"id\" must be a number");
   EXPECT_EQ(r["afterGarbage"], "still here");
   EXPECT_EQ(r["worker"], "from a module worker");
+  EXPECT_EQ(r["secure"], true);  // crypto.subtle and the like need a secure context
   EXPECT_EQ(r["missingStatus"], 404);
   EXPECT_EQ(r["scriptType"], "text/javascript");
 
