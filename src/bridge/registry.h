@@ -5,7 +5,9 @@
 // JSON. Handlers run on a background task of their own, so the services they call must
 // tolerate concurrent calls. Call() never throws: a wrong name, wrong arguments or a
 // handler that throws anyway all come back as an error text.
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -47,8 +49,20 @@ T Arg(const Json& args, std::size_t index) {
       if (!value.is_boolean()) throw ArgumentError("");
       return value.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
-      if (!value.is_number_integer() && !value.is_number_unsigned()) throw ArgumentError("");
-      return value.get<T>();
+      // A number that does not fit the parameter is refused rather than truncated.
+      if (value.is_number_unsigned()) {
+        auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) throw ArgumentError("");
+        return static_cast<T>(v);
+      }
+      if (!value.is_number_integer()) throw ArgumentError("");
+      auto v = value.get<std::int64_t>();
+      if constexpr (std::is_signed_v<T>) {
+        if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) throw ArgumentError("");
+      } else {
+        if (v < 0 || static_cast<std::uint64_t>(v) > std::numeric_limits<T>::max()) throw ArgumentError("");
+      }
+      return static_cast<T>(v);
     } else {
       return value.get<T>();
     }

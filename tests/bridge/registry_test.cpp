@@ -28,6 +28,9 @@ TEST(Registry, CallsDecodeArgumentsStrictlyAndAlwaysAnswer) {
       {"Join", {4, "x"}, false, nullptr},          // wrong types
       {"Join", {"x"}, false, nullptr},             // too few
       {"Join", {"x", 4, 5}, false, nullptr},       // too many
+      {"Join", {"x", 4294967297LL}, false, nullptr},  // does not fit an int
+      {"Join", {"x", -3}, true, "x-3"},
+      {"Join", {"x", 2.5}, false, nullptr},        // not a whole number
       {"Flag", {0}, false, nullptr},               // a number is not a boolean
       {"Flag", {false}, true, true},
       {"Nothing", Json::array(), true, nullptr},
