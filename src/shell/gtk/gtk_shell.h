@@ -8,9 +8,16 @@
 // the page on the GTK main thread as window.__quorvane.reply(...). Events go the same way as
 // window.__quorvane.emit(name, args).
 //
-// Run must be called on the thread that owns GTK (normally the process's main thread); all
-// other operations may be called from any thread. Asset bytes returned by the lookup must
-// stay valid for the life of the shell (the bundle is compiled into the executable).
+// Run must be called on the thread that owns GTK (normally the process's main thread), once
+// per shell; all other operations may be called from any thread. Asset bytes returned by
+// the lookup must stay valid for the life of the shell (the bundle is compiled into the
+// executable); they are served without a copy.
+//
+// Hooks: startUp runs on Run's thread before the page loads; onDomReady on the bridge
+// thread of the page's "runtime.Events.Ready" call, once per page load; onShutdown on a
+// thread of its own once the window is hidden, while events and logging still work (dialogs
+// and the clipboard answer empty by then). Closing the window, Quit, and SIGINT, SIGTERM or
+// SIGHUP all end the run this way.
 #include <functional>
 #include <memory>
 #include <string>
