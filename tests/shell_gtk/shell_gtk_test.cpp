@@ -256,6 +256,19 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
       EXPECT_EQ(shell.OpenFileDialog(notAFolder).error,
                 "default directory is not a folder: " + notAFolder.defaultDirectory);
       std::filesystem::remove(notAFolder.defaultDirectory);
+      // Only web and mail addresses leave for the browser.
+      for (const char* url :
+           {"file:///etc/passwd", "javascript:alert(1)", "HTTPS://quorvane.app/"}) {
+        shell.OpenUrl(url);
+      }
+      // Window operations without a window manager change little, but must be harmless.
+      shell.SetAlwaysOnTop(true);
+      shell.SetAlwaysOnTop(false);
+      shell.ToggleMaximise();
+      shell.ToggleMaximise();
+      shell.Minimise();
+      shell.Show();
+      shell.StartDrag();  // no button held: nothing to drag
       EXPECT_TRUE(shell.ClipboardSetText("clip \u00e9"));
       EXPECT_EQ(shell.ClipboardGetText(), "clip \u00e9");
 
@@ -343,7 +356,7 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   EXPECT_EQ(r["missingStatus"], 404);
   EXPECT_EQ(r["scriptType"], "text/javascript");
 
-  EXPECT_EQ(seen.opened, std::vector<std::string>{outsideUrl});
+  EXPECT_EQ(seen.opened, (std::vector<std::string>{outsideUrl, "HTTPS://quorvane.app/"}));
   EXPECT_EQ(outsideHits, 0);
   EXPECT_EQ(seen.location, "quorvane://app/");
   EXPECT_EQ(windowLooks, std::make_pair(false, true));  // frameless, resizable

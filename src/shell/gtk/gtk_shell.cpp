@@ -299,6 +299,14 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
     });
   }
 
+  // Works on the window from the main thread, if the window is still there by then.
+  void OnWindow(std::function<void(GtkWindow*)> fn) {
+    auto self = shared_from_this();
+    Post([self, fn = std::move(fn)] {
+      if (self->window) fn(GTK_WINDOW(self->window));
+    });
+  }
+
   void OpenExternal(const std::string& url) {
     if (!isExternalScheme(lowerScheme(url.c_str()))) {
       writeDebugLine("refused to open " + url);
@@ -981,24 +989,15 @@ Environment GtkShell::Env() const { return core_->env; }
 void GtkShell::LogDebug(const std::string& line) { writeDebugLine(line); }
 
 void GtkShell::SetAlwaysOnTop(bool onTop) {
-  auto core = core_;
-  core->Post([core, onTop] {
-    if (core->window) gtk_window_set_keep_above(GTK_WINDOW(core->window), onTop);
-  });
+  core_->OnWindow([onTop](GtkWindow* window) { gtk_window_set_keep_above(window, onTop); });
 }
 
 void GtkShell::Minimise() {
-  auto core = core_;
-  core->Post([core] {
-    if (core->window) gtk_window_iconify(GTK_WINDOW(core->window));
-  });
+  core_->OnWindow([](GtkWindow* window) { gtk_window_iconify(window); });
 }
 
 void GtkShell::ToggleMaximise() {
-  auto core = core_;
-  core->Post([core] {
-    if (!core->window) return;
-    GtkWindow* window = GTK_WINDOW(core->window);
+  core_->OnWindow([](GtkWindow* window) {
     if (gtk_window_is_maximized(window)) {
       gtk_window_unmaximize(window);
     } else {
@@ -1008,15 +1007,12 @@ void GtkShell::ToggleMaximise() {
 }
 
 void GtkShell::Show() {
-  auto core = core_;
-  core->Post([core] {
-    if (!core->window) return;
-    GtkWindow* window = GTK_WINDOW(core->window);
-    gtk_widget_show_all(core->window);
+  core_->OnWindow([](GtkWindow* window) {
+    gtk_widget_show_all(GTK_WIDGET(window));
     gtk_window_deiconify(window);
     // Asked for by another program (a launcher), not by an input event of ours: on X11 the
     // server's time keeps focus-stealing prevention from leaving the window behind.
-    GdkWindow* gdkWindow = gtk_widget_get_window(core->window);
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
     if (gdkWindow && GDK_IS_X11_WINDOW(gdkWindow)) {
       gtk_window_present_with_time(window, gdk_x11_get_server_time(gdkWindow));
     } else {
@@ -1026,10 +1022,9 @@ void GtkShell::Show() {
 }
 
 void GtkShell::StartDrag() {
-  auto core = core_;
-  core->Post([core] {
-    if (!core->window) return;
-    GdkWindow* gdkWindow = gtk_widget_get_window(core->window);
+  Core* core = core_.get();
+  core->OnWindow([core](GtkWindow* window) {
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
     if (!gdkWindow) return;
     GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow));
     GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
@@ -1041,8 +1036,7 @@ void GtkShell::StartDrag() {
     if (!(mask & GDK_BUTTON1_MASK)) return;
     gint x = 0, y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
-    gtk_window_begin_move_drag(GTK_WINDOW(core->window), GDK_BUTTON_PRIMARY, x, y,
-                               core->lastPressTime);
+    gtk_window_begin_move_drag(window, GDK_BUTTON_PRIMARY, x, y, core->lastPressTime);
   });
 }
 
