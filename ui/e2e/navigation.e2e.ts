@@ -71,12 +71,18 @@ test('the tool menu dialog reorders and hides tools and saves them to app.conf',
   // Drag "All Features" below the JSON editor, untick the regular expression page, save.
   await appPage.getByTestId('tool-menu-config').click()
   await expect(dialog).toBeVisible()
+  // Drop on the lower quarter of the JSON editor's row, once the tree shows the drop
+  // will land after it.
+  const source = node('All Features').locator('.arco-tree-node-title')
   const target = node('JSON Editor').locator('.arco-tree-node-title')
   const box = await target.boundingBox()
   if (!box) throw new Error('no JSON editor node')
-  await node('All Features').locator('.arco-tree-node-title').dragTo(target, {
-    targetPosition: { x: box.width / 2, y: box.height * 0.85 },
-  })
+  await source.hover()
+  await appPage.mouse.down()
+  await appPage.mouse.move(box.x + box.width / 2, box.y + box.height * 0.85, { steps: 8 })
+  await expect(target).toHaveClass(/arco-tree-node-title-gap-bottom/)
+  await appPage.mouse.up()
+  await expect.poll(() => dialog.locator('.arco-tree-node').first().textContent()).toContain('JSON Editor')
   await node('Regular Expression').locator('.arco-checkbox').click()
   await dialog.getByTestId('tool-menu-save').click()
   await expect(dialog).toBeHidden()
@@ -164,6 +170,7 @@ test('the expand/collapse button hides and shows the sidebar', async ({ appPage 
 })
 
 test('an unknown path shows the not-found page whose button returns home', async ({ app, appPage }) => {
+  await expect(appPage.getByTestId('home')).toBeVisible()
   await appPage.goto(`${app.url}#/no/such/page`)
   await expect(appPage.getByTestId('not-found')).toContainText('页面未找到')
   await appPage.getByTestId('back-home').click()
