@@ -5,8 +5,8 @@
 // The server runs as a separate process so that its resident size can be read before and
 // after the load. Each figure is printed with a reference measured in the same run: a
 // plain library server with one route, and /bin/true for the process start.
-#include <httplib.h>
 #include <fcntl.h>
+#include <httplib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

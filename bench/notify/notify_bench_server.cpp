@@ -1,6 +1,8 @@
 // The notify server alone, for load tests: serves on 127.0.0.1 (the port given, or any
 // free one) with a shell that counts the events, prints "port N" once it listens and ends
 // when its standard input closes.
+#include <httplib.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -8,38 +10,18 @@
 #include <string>
 #include <thread>
 
-#include <httplib.h>
-
 #include "server/server.h"
 #include "shell/context.h"
+#include "support/fake_shell.h"
 
 using namespace quorvane;
 
 namespace {
 
-class CountingShell : public shell::Shell {
+// Counts the events instead of keeping them, so that the resident size stays the server's.
+class CountingShell : public quorvane::testing::FakeShell {
  public:
-  std::string Run(const shell::WindowOptions&, const shell::Hooks&,
-                  const bridge::Registry&) override {
-    return "";
-  }
   void Emit(const std::string&, const bridge::Json&) override { ++events; }
-  shell::DialogResult OpenDirectoryDialog(const shell::DialogOptions&) override { return {}; }
-  shell::DialogResult OpenFileDialog(const shell::DialogOptions&) override { return {}; }
-  shell::DialogResult SaveFileDialog(const shell::DialogOptions&) override { return {}; }
-  void MessageDialog(const std::string&, const std::string&) override {}
-  void Quit() override {}
-  shell::Environment Env() const override { return {}; }
-  void LogDebug(const std::string&) override {}
-  void SetAlwaysOnTop(bool) override {}
-  void Minimise() override {}
-  void ToggleMaximise() override {}
-  void Show() override {}
-  void StartDrag() override {}
-  void OpenUrl(const std::string&) override {}
-  std::string ClipboardGetText() override { return ""; }
-  bool ClipboardSetText(const std::string&) override { return true; }
-
   std::atomic<long> events{0};
 };
 

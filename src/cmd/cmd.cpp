@@ -6,9 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <clocale>
 #include <cwctype>
 
 #include "bridge/json.h"
@@ -280,8 +280,9 @@ bool PortTaken(int port) {
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool taken = ::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-                     ::listen(sock, 1) != 0;
+  const bool taken =
+      ::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(sock, 1) != 0;
   ::close(sock);
   return taken;
 }
@@ -291,8 +292,8 @@ std::string NotifyQuery(const std::string& page) {
   std::string query = "page=";
   for (const char c : page) {
     const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-        byte == '-' || byte == '_' || byte == '.' || byte == '~') {
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+        (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' || byte == '~') {
       query += c;
     } else {
       query += '%';

@@ -78,30 +78,38 @@ bool SafePageName(const std::string& name) {
 }
 
 std::string ScriptFor(const std::string& name, const std::string& title) {
+  // The comment lines Raycast reads, then the command that opens the page.
+  static constexpr const char* kHead =
+      "#!/bin/bash\n"
+      "\n"
+      "# Required parameters:\n"
+      "# @raycast.schemaVersion 1\n";
+  static constexpr const char* kMiddle =
+      "# @raycast.mode silent\n"
+      "\n"
+      "# Optional parameters:\n"
+      "# @raycast.icon icon.png\n"
+      "# @raycast.packageName " QUORVANE_PACKAGE_NAME
+      "\n"
+      "\n"
+      "# Documentation:\n"
+      "# @raycast.description quorvane extension for raycast\n"
+      "# @raycast.author " QUORVANE_AUTHOR
+      "\n"
+      "# @raycast.authorURL " QUORVANE_AUTHOR_URL
+      "\n"
+      "\n";
   std::string shownTitle = singleLine(title);
   replaceAll(shownTitle, "{{page}}", singleLine(name));
-  return "#!/bin/bash\n"
-         "\n"
-         "# Required parameters:\n"
-         "# @raycast.schemaVersion 1\n"
-         "# @raycast.title " + shownTitle + "\n"
-         "# @raycast.mode silent\n"
-         "\n"
-         "# Optional parameters:\n"
-         "# @raycast.icon icon.png\n"
-         "# @raycast.packageName " QUORVANE_PACKAGE_NAME "\n"
-         "\n"
-         "# Documentation:\n"
-         "# @raycast.description quorvane extension for raycast\n"
-         "# @raycast.author " QUORVANE_AUTHOR "\n"
-         "# @raycast.authorURL " QUORVANE_AUTHOR_URL "\n"
-         "\n"
-         "/Applications/quorvane.app/Contents/MacOS/quorvane -s -page " + shellQuote(name) + "\n";
+  std::string script = kHead;
+  script += "# @raycast.title " + shownTitle + "\n";
+  script += kMiddle;
+  script +=
+      "/Applications/quorvane.app/Contents/MacOS/quorvane -s -page " + shellQuote(name) + "\n";
+  return script;
 }
 
-std::string_view IconPng() {
-  return {reinterpret_cast<const char*>(kIconPngData), kIconPngSize};
-}
+std::string_view IconPng() { return {reinterpret_cast<const char*>(kIconPngData), kIconPngSize}; }
 
 void ExportScripts(const std::string& pageListText, const std::string& folder) {
   bridge::Json list;
@@ -128,9 +136,9 @@ void ExportScripts(const std::string& pageListText, const std::string& folder) {
     const auto& pageName = name->get_ref<const std::string&>();
     // The name becomes a file name: one that would leave the folder is not exported.
     if (!SafePageName(pageName)) continue;
-    const std::string error = utils::file::WriteAtomic(
-        folder + "/" + pageName + ".sh", ScriptFor(pageName, title->get_ref<const std::string&>()),
-        0755);
+    const std::string error =
+        utils::file::WriteAtomic(folder + "/" + pageName + ".sh",
+                                 ScriptFor(pageName, title->get_ref<const std::string&>()), 0755);
     if (!error.empty()) logWriteError(error);
   }
   const std::string iconPath = folder + "/icon.png";

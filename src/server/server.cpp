@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -303,8 +303,8 @@ Server::Server() : impl_(std::make_unique<Impl>()) {
   }
   // Post, Put and Patch are overloaded (with and without a content reader); take the
   // plain form, which reads the (bounded) body before the handler runs.
-  using PlainRoute = httplib::Server& (httplib::Server::*)(const std::string&,
-                                                           httplib::Server::Handler);
+  using PlainRoute =
+      httplib::Server& (httplib::Server::*)(const std::string&, httplib::Server::Handler);
   for (PlainRoute route : {static_cast<PlainRoute>(&httplib::Server::Post),
                            static_cast<PlainRoute>(&httplib::Server::Put),
                            static_cast<PlainRoute>(&httplib::Server::Patch)}) {
@@ -313,10 +313,8 @@ Server::Server() : impl_(std::make_unique<Impl>()) {
   http.set_error_handler([](const httplib::Request&, httplib::Response& response) {
     response.set_content(errorText(response.status), kTextType);
   });
-  http.set_exception_handler(
-      [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        response.status = 500;
-      });
+  http.set_exception_handler([](const httplib::Request&, httplib::Response& response,
+                                std::exception_ptr) { response.status = 500; });
 }
 
 Server::~Server() { Stop(); }

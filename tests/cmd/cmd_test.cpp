@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "config/config.h"
+#include "support/temp_home.h"
 
 namespace fs = std::filesystem;
 using namespace quorvane;
@@ -31,7 +32,7 @@ struct FlagCase {
   std::string message;  // a part of the text for standard error
 };
 
-class FlagTable : public testing::TestWithParam<FlagCase> {};
+class FlagTable : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(FlagTable, Parses) {
   const FlagCase& c = GetParam();
@@ -51,9 +52,8 @@ TEST_P(FlagTable, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cmd, FlagTable,
-    testing::Values(
-        FlagCase{{}, false, 0, false, "", "", ""},
-        FlagCase{{"-s"}, false, 0, true, "", "", ""},
+    ::testing::Values(
+        FlagCase{{}, false, 0, false, "", "", ""}, FlagCase{{"-s"}, false, 0, true, "", "", ""},
         FlagCase{{"--s"}, false, 0, true, "", "", ""},
         FlagCase{{"-s=false"}, false, 0, false, "", "", ""},
         FlagCase{{"-s=1", "-page", "regex"}, false, 0, true, "regex", "", ""},
@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{{"--", "-undeclared"}, false, 0, false, "", "", ""},
         FlagCase{{"-", "-undeclared"}, false, 0, false, "", "", ""},
         FlagCase{{"-x"}, true, 2, false, "", "", "flag provided but not defined: -x\n"},
-        FlagCase{{"--verbose=3"}, true, 2, false, "", "", "flag provided but not defined: -verbose"},
+        FlagCase{
+            {"--verbose=3"}, true, 2, false, "", "", "flag provided but not defined: -verbose"},
         FlagCase{{"-s", "-page"}, true, 2, false, "", "", "flag needs an argument: -page\n"},
         FlagCase{{"-query"}, true, 2, false, "", "", "flag needs an argument: -query\n"},
         FlagCase{{"-s=maybe"}, true, 2, false, "", "", "invalid boolean value \"maybe\" for -s"},
@@ -163,27 +164,24 @@ TEST(Cmd, QueryCopesWithAHugeList) {
             0u);
 }
 
-class HomeFolder : public testing::Test {
+class HomeFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::temp_directory_path() / ("qv-cmd-" + std::to_string(::getpid()));
-    fs::create_directories(home_);
-    ::setenv("HOME", home_.c_str(), 1);
+    ::setenv("HOME", home_.path().c_str(), 1);
     ASSERT_TRUE(config::Initialise());
   }
-  void TearDown() override { fs::remove_all(home_); }
-  fs::path home_;
+  quorvane::testing::TempDir home_;
 };
 
 TEST_F(HomeFolder, RunQueryReadsThePageListFile) {
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   cmd::RunQuery("diff");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no page list file yet";
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "no page list file yet";
 
   std::ofstream(config::PageListFilePath()) << kPageList;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   cmd::RunQuery("diff");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), cmd::QueryOutput(kPageList, "diff"));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), cmd::QueryOutput(kPageList, "diff"));
 }
 
 TEST_F(HomeFolder, HandleRunsTheQueryAndKeepsThePage) {
@@ -191,21 +189,21 @@ TEST_F(HomeFolder, HandleRunsTheQueryAndKeepsThePage) {
   std::string args[] = {"quorvane", "-s", "-query", "regular", "-page", "regex"};
   char* argv[] = {args[0].data(), args[1].data(), args[2].data(),
                   args[3].data(), args[4].data(), args[5].data()};
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   // The query wins over the page: nothing is forwarded or started.
   EXPECT_TRUE(cmd::Handle(6, argv));
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(R"("arg":"regex")"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find(R"("arg":"regex")"), std::string::npos);
   EXPECT_EQ(cmd::RequestedPage(), "regex");
 }
 
 TEST(CmdDeathTest, HandleEndsTheProcessOnABadCommandLine) {
   std::string args[] = {"quorvane", "-undeclared"};
   char* argv[] = {args[0].data(), args[1].data()};
-  EXPECT_EXIT(cmd::Handle(2, argv), testing::ExitedWithCode(2),
+  EXPECT_EXIT(cmd::Handle(2, argv), ::testing::ExitedWithCode(2),
               "flag provided but not defined: -undeclared\nUsage of quorvane:");
   std::string help[] = {"quorvane", "-h"};
   char* helpArgv[] = {help[0].data(), help[1].data()};
-  EXPECT_EXIT(cmd::Handle(2, helpArgv), testing::ExitedWithCode(0), "-s\t无头模式");
+  EXPECT_EXIT(cmd::Handle(2, helpArgv), ::testing::ExitedWithCode(0), "-s\t无头模式");
 }
 
 TEST(Cmd, PortTakenWhileSomethingListens) {
@@ -268,9 +266,18 @@ TEST(Cmd, OpenPageForwardsToTheRunningInstance) {
 
 TEST(Cmd, PageNamesCannotAlterTheRequest) {
   Receiver receiver;
-  const std::vector<std::string> names = {
-      "a b", "x&page=evil", "frag#ment", "what?now", "plus+sign", "100%", "/../../etc",
-      "中文页面", "semi;colon", "line\r\nHost: evil", std::string("nul\0byte", 8), "'\"<>\\"};
+  const std::vector<std::string> names = {"a b",
+                                          "x&page=evil",
+                                          "frag#ment",
+                                          "what?now",
+                                          "plus+sign",
+                                          "100%",
+                                          "/../../etc",
+                                          "中文页面",
+                                          "semi;colon",
+                                          "line\r\nHost: evil",
+                                          std::string("nul\0byte", 8),
+                                          "'\"<>\\"};
   for (const auto& name : names) cmd::SendNotify(name, receiver.port());
   std::lock_guard lock(receiver.mutex_);
   ASSERT_EQ(receiver.pages_.size(), names.size());

@@ -20,23 +20,21 @@
 #pragma GCC diagnostic pop
 
 #include "bridge/json.h"
+#include "support/temp_home.h"
 
 namespace fs = std::filesystem;
 using namespace quorvane;
 
 namespace {
 
-const char* kPageNames[] = {"json-editor",    "sql-editor",       "text-diff",  "cron-executor",
-                            "base-convert",   "timestamp-convert", "url-coder", "currency",
-                            "git-statistics", "regex",            "base64Image", "base64Text",
-                            "qrcode",         "xml-format",       "sym",        "home"};
+const char* kPageNames[] = {"json-editor",   "sql-editor",   "text-diff",
+                            "cron-executor", "base-convert", "timestamp-convert",
+                            "url-coder",     "currency",     "git-statistics",
+                            "regex",         "base64Image",  "base64Text",
+                            "qrcode",        "xml-format",   "sym",
+                            "home"};
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string read(const fs::path& path) { return quorvane::testing::ReadFile(path.string()); }
 
 std::string pageList(const std::vector<std::pair<std::string, std::string>>& pages) {
   bridge::Json list = bridge::Json::array();
@@ -48,15 +46,6 @@ std::string pageList(const std::vector<std::pair<std::string, std::string>>& pag
 
 class Export : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("qv-raycast-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::set<std::string> files() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -65,7 +54,8 @@ class Export : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  quorvane::testing::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(Export, SixteenPagesGiveSixteenScriptsAndTheIcon) {
@@ -94,12 +84,15 @@ TEST_F(Export, ScriptFollowsTheTemplate) {
             "\n"
             "# Optional parameters:\n"
             "# @raycast.icon icon.png\n"
-            "# @raycast.packageName " QUORVANE_PACKAGE_NAME "\n"
+            "# @raycast.packageName " QUORVANE_PACKAGE_NAME
+            "\n"
             "\n"
             "# Documentation:\n"
             "# @raycast.description quorvane extension for raycast\n"
-            "# @raycast.author " QUORVANE_AUTHOR "\n"
-            "# @raycast.authorURL " QUORVANE_AUTHOR_URL "\n"
+            "# @raycast.author " QUORVANE_AUTHOR
+            "\n"
+            "# @raycast.authorURL " QUORVANE_AUTHOR_URL
+            "\n"
             "\n"
             "/Applications/quorvane.app/Contents/MacOS/quorvane -s -page json-editor\n");
 }
@@ -118,9 +111,9 @@ TEST_F(Export, ExistingIconIsKeptAndANewOneIsTheDrawnPng) {
   const std::string icon = read(dir_ / "icon.png");
   EXPECT_EQ(icon, std::string(raycast::IconPng()));
   int width = 0, height = 0, channels = 0;
-  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(icon.data()),
-                                                static_cast<int>(icon.size()), &width, &height,
-                                                &channels, 4);
+  unsigned char* pixels =
+      stbi_load_from_memory(reinterpret_cast<const unsigned char*>(icon.data()),
+                            static_cast<int>(icon.size()), &width, &height, &channels, 4);
   ASSERT_NE(pixels, nullptr);
   EXPECT_EQ(width, 80);
   EXPECT_EQ(height, 80);
@@ -159,8 +152,9 @@ std::string runScript(const fs::path& dir, const std::string& script) {
 
 TEST_F(Export, ShellSeesExactlyThePageName) {
   const std::vector<std::string> names = {
-      "json-editor", "$(touch pwned)", "a;touch pwned", "x'y", "`touch pwned`", "*", "~root",
-      "two words",   "-dash",          "ünïcödé",       "\"quoted\"", "new\nline", "a\\b"};
+      "json-editor", "$(touch pwned)", "a;touch pwned", "x'y",   "`touch pwned`",
+      "*",           "~root",          "two words",     "-dash", "ünïcödé",
+      "\"quoted\"",  "new\nline",      "a\\b"};
   std::vector<std::pair<std::string, std::string>> pages;
   for (const auto& name : names) pages.emplace_back(name, "T");
   raycast::ExportScripts(pageList(pages), dir_.string());
@@ -172,10 +166,11 @@ TEST_F(Export, ShellSeesExactlyThePageName) {
 }
 
 TEST_F(Export, TitlesStayInTheirCommentLine) {
-  raycast::ExportScripts(
-      pageList({{"p1", "evil\ntouch pwned1"}, {"p2", "cr\rlf\r\ntouch pwned2"},
-                {"p3", "sep\u2028touch pwned3\u2029x\u0085y"}, {"new\nline", "{{page}}"}}),
-      dir_.string());
+  raycast::ExportScripts(pageList({{"p1", "evil\ntouch pwned1"},
+                                   {"p2", "cr\rlf\r\ntouch pwned2"},
+                                   {"p3", "sep\u2028touch pwned3\u2029x\u0085y"},
+                                   {"new\nline", "{{page}}"}}),
+                         dir_.string());
   for (const char* name : {"p1", "p2", "p3", "new\nline"}) {
     const std::string script = read(dir_ / (std::string(name) + ".sh"));
     std::istringstream lines(script);
@@ -195,10 +190,14 @@ TEST_F(Export, TitlesStayInTheirCommentLine) {
 TEST_F(Export, NamesThatWouldLeaveTheFolderAreSkipped) {
   const fs::path inner = dir_ / "scripts";
   fs::create_directories(inner);
-  raycast::ExportScripts(
-      pageList({{"../escape", "T"}, {"a/b", "T"}, {".", "T"}, {"..", "T"}, {"", "T"},
-                {std::string("nul\0x", 5), "T"}, {"fine", "T"}}),
-      inner.string());
+  raycast::ExportScripts(pageList({{"../escape", "T"},
+                                   {"a/b", "T"},
+                                   {".", "T"},
+                                   {"..", "T"},
+                                   {"", "T"},
+                                   {std::string("nul\0x", 5), "T"},
+                                   {"fine", "T"}}),
+                         inner.string());
   EXPECT_EQ(files(), std::set<std::string>{"scripts"});
   std::set<std::string> written;
   for (const auto& entry : fs::directory_iterator(inner)) {

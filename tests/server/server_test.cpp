@@ -12,17 +12,23 @@
 #include <thread>
 
 #include "cmd/cmd.h"
-#include "fake_shell.h"
 #include "shell/context.h"
+#include "support/fake_shell.h"
 
 using namespace quorvane;
+using quorvane::testing::FakeShell;
 
 namespace {
 
+std::vector<std::pair<std::string, bridge::Json>> eventsOf(FakeShell& shell) {
+  std::lock_guard lock(shell.mu);
+  return shell.events;
+}
+
 // The pages named by the "notify" events the shell received.
-std::vector<std::string> notifiedPages(fakes::FakeShell& shell) {
+std::vector<std::string> notifiedPages(FakeShell& shell) {
   std::vector<std::string> pages;
-  for (const auto& [name, args] : shell.Events()) {
+  for (const auto& [name, args] : eventsOf(shell)) {
     EXPECT_EQ(name, "notify");
     EXPECT_TRUE(args.is_array() && args.size() == 1 && args[0].is_string()) << args.dump();
     pages.push_back(bridge::Json::parse(args[0].get<std::string>()).at("page").get<std::string>());
@@ -77,7 +83,7 @@ class NotifyServer : public ::testing::Test {
   server::Server server_;
   int port_ = 0;
   std::thread thread_;
-  fakes::FakeShell shell_;
+  FakeShell shell_;
 };
 
 TEST_F(NotifyServer, NotifyAnswersAndEmitsThePage) {
@@ -87,7 +93,7 @@ TEST_F(NotifyServer, NotifyAnswersAndEmitsThePage) {
   EXPECT_EQ(res->status, 200);
   EXPECT_EQ(res->body, "notify success.");
   EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain; charset=utf-8");
-  const auto events = shell_.Events();
+  const auto events = eventsOf(shell_);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].first, "notify");
   EXPECT_EQ(events[0].second, bridge::Json::array({R"({"page":"regex"})"}));
@@ -122,7 +128,7 @@ TEST_F(NotifyServer, EveryOtherPathIsNotFound) {
     EXPECT_EQ(res->status, 404) << target;
     EXPECT_EQ(res->body, "404 page not found") << target;
   }
-  EXPECT_TRUE(shell_.Events().empty());
+  EXPECT_TRUE(eventsOf(shell_).empty());
 }
 
 TEST_F(NotifyServer, AnyMethodReachesTheRoute) {
@@ -148,13 +154,14 @@ TEST_F(NotifyServer, NoShellYetStillAnswers) {
   auto res = client().Get("/notify?page=regex");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "notify success.");
-  EXPECT_TRUE(shell_.Events().empty());
+  EXPECT_TRUE(eventsOf(shell_).empty());
 }
 
 TEST_F(NotifyServer, OddNamesFromTheLauncherArriveUnchanged) {
   const std::vector<std::string> names = {
-      "json-editor", "a b", "x&page=evil", "frag#ment", "what?now", "plus+sign", "100%",
-      "中文页面",    "quote\"s", "line\r\nbreak", std::string(6000, 'n')};
+      "json-editor",         "a b",  "x&page=evil", "frag#ment", "what?now",
+      "plus+sign",           "100%", "中文页面",    "quote\"s",  "line\r\nbreak",
+      std::string(6000, 'n')};
   for (const auto& name : names) cmd::SendNotify(name, port_);
   EXPECT_EQ(notifiedPages(shell_), names);
 }
@@ -179,7 +186,7 @@ TEST_F(NotifyServer, OverlongRequestsAreRefusedAndTheServerGoesOn) {
   if (res) {
     EXPECT_EQ(res->status, 413);
   }
-  EXPECT_TRUE(shell_.Events().empty());
+  EXPECT_TRUE(eventsOf(shell_).empty());
   // The server still answers.
   res = client().Get("/notify?page=after");
   ASSERT_TRUE(res);
@@ -188,10 +195,10 @@ TEST_F(NotifyServer, OverlongRequestsAreRefusedAndTheServerGoesOn) {
 }
 
 TEST_F(NotifyServer, PipelinedRequestsOnOneConnection) {
-  const std::string reply = raw(
-      "GET /notify?page=one HTTP/1.1\r\nHost: x\r\n\r\n"
-      "GET /missing HTTP/1.1\r\nHost: x\r\n\r\n"
-      "GET /notify?page=two HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  const std::string reply =
+      raw("GET /notify?page=one HTTP/1.1\r\nHost: x\r\n\r\n"
+          "GET /missing HTTP/1.1\r\nHost: x\r\n\r\n"
+          "GET /notify?page=two HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   EXPECT_NE(reply.find("404 page not found"), std::string::npos) << reply;
   EXPECT_EQ(notifiedPages(shell_), (std::vector<std::string>{"one", "two"}));
 }
@@ -217,8 +224,8 @@ TEST_F(NotifyServer, ConcurrentRequestsAllSucceed) {
     });
   }
   for (auto& thread : threads) thread.join();
-  EXPECT_EQ(ok, kThreads * kEach) << testing::PrintToString(errors);
-  EXPECT_EQ(shell_.Events().size(), static_cast<std::size_t>(kThreads * kEach));
+  EXPECT_EQ(ok, kThreads * kEach) << ::testing::PrintToString(errors);
+  EXPECT_EQ(eventsOf(shell_).size(), static_cast<std::size_t>(kThreads * kEach));
 }
 
 TEST_F(NotifyServer, ASecondServerCannotTakeThePort) {
@@ -232,13 +239,13 @@ TEST_F(NotifyServer, ASecondServerCannotTakeThePort) {
 }
 
 TEST(Notify, EmitsTheJsonTextOfThePage) {
-  fakes::FakeShell shell;
+  FakeShell shell;
   server::Notify(&shell, "");
   server::Notify(nullptr, "json-editor");
-  EXPECT_TRUE(shell.Events().empty());
+  EXPECT_TRUE(eventsOf(shell).empty());
   server::Notify(&shell, "json-editor");
   server::Notify(&shell, "q\"uo\\te 中");
-  const auto events = shell.Events();
+  const auto events = eventsOf(shell);
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].second, bridge::Json::array({R"({"page":"json-editor"})"}));
   EXPECT_EQ(notifiedPages(shell), (std::vector<std::string>{"json-editor", "q\"uo\\te 中"}));
