@@ -7,8 +7,7 @@ import {
   initialState,
   keySizeOptions,
   outputOfReply,
-  showIv,
-  showKeySize,
+  formFields,
   switchAction,
   symArgs,
   type Action,
@@ -39,10 +38,14 @@ describe('options and defaults', () => {
   it('sends all nine arguments in order, hidden fields included', () => {
     const s = { ...initialState(), algorithm: 'DES', mode: 'ECB', keySize: 32, iv: 'kept' }
     expect(symArgs('text', s)).toEqual<SymArgs>(['DES', 'text', '9572', 32, 'kept', 'ECB', 'PKCS5', 'utf8', 'base64'])
-    expect(showIv('ECB')).toBe(false)
-    expect(showIv('CBC')).toBe(true)
-    expect(showKeySize('AES')).toBe(true)
-    expect(showKeySize('DES')).toBe(false)
+  })
+
+  it('shows the key size only for AES and the IV only outside ECB, in form order', () => {
+    const ids = (algorithm: string, mode: string) => formFields(algorithm, mode, 'bit').map((f) => f.id)
+    expect(ids('AES', 'CBC')).toEqual(['algo', 'mode', 'keylen', 'padding', 'key', 'iv', 'input-type', 'output-type'])
+    expect(ids('DES', 'ECB')).toEqual(['algo', 'mode', 'padding', 'key', 'input-type', 'output-type'])
+    const keySize = formFields('AES', 'CBC', zhCN['sym.bit']).find((f) => f.id === 'keylen')
+    expect(keySize?.kind === 'select' && keySize.options.map((o) => o.label)).toEqual(['128 位', '192 位', '256 位'])
   })
 })
 

@@ -89,6 +89,30 @@ export const showKeySize = (algorithm: string) => algorithm === 'AES'
 
 export type { SymArgs }
 
+/** One control of the header form, in display order. */
+export type FormField =
+  | { kind: 'select'; id: string; field: keyof SymSettings; label: string; options: Option<string | number>[] }
+  | { kind: 'input'; id: string; field: 'key' | 'iv'; label: string; placeholder: string; tip: string }
+
+/**
+ * The header form's controls for the current algorithm and mode: the key size only for
+ * AES, the IV not in ECB mode. Labels, placeholders and tips are message keys; `bit` is
+ * the current language's unit for the key size labels.
+ */
+export function formFields(algorithm: string, mode: string, bit: string): FormField[] {
+  const fields: (FormField | false)[] = [
+    { kind: 'select', id: 'algo', field: 'algorithm', label: 'sym.algo', options: ALGORITHMS },
+    { kind: 'select', id: 'mode', field: 'mode', label: 'sym.mode', options: MODES },
+    showKeySize(algorithm) && { kind: 'select', id: 'keylen', field: 'keySize', label: 'sym.keyLen', options: keySizeOptions(bit) },
+    { kind: 'select', id: 'padding', field: 'padding', label: 'sym.fillMode', options: PADDINGS },
+    { kind: 'input', id: 'key', field: 'key', label: 'sym.l_key', placeholder: 'sym.key', tip: 'sym.tips.key' },
+    showIv(mode) && { kind: 'input', id: 'iv', field: 'iv', label: 'sym.l_iv', placeholder: 'sym.iv', tip: 'sym.tips.iv' },
+    { kind: 'select', id: 'input-type', field: 'inputType', label: 'sym.inputType', options: INPUT_TYPES },
+    { kind: 'select', id: 'output-type', field: 'outputType', label: 'sym.outputType', options: OUTPUT_TYPES },
+  ]
+  return fields.filter((f): f is FormField => f !== false)
+}
+
 /** The nine arguments of `Encrypt` and `Decrypt`, in the service's order. */
 export function symArgs(text: string, s: SymSettings): SymArgs {
   return [s.algorithm, text, s.key, s.keySize, s.iv, s.mode, s.padding, s.inputType, s.outputType]
