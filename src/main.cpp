@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
 
     // 8. The local notify server, before the window exists.
 #ifdef QUORVANE_HAS_SERVER
-    std::thread([] { server::Start(); }).detach();
+    std::thread([] { server::Start(config::NotifyPort()); }).detach();
 #endif
 
     // 9. The window.

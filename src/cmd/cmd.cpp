@@ -341,7 +341,7 @@ bool Handle(int argc, char** argv) {
   if (!parsed.flags.query.empty()) {
     RunQuery(parsed.flags.query);
   } else if (!parsed.flags.page.empty()) {
-    OpenPage(parsed.flags.page, parsed.flags.headless);
+    OpenPage(parsed.flags.page, parsed.flags.headless, config::NotifyPort());
   }
   return parsed.flags.headless;
 }

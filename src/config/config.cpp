@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -169,6 +170,15 @@ Manager& New(const std::string& defaultDocument) {
 
   s.manager = std::make_unique<Manager>();
   return *s.manager;
+}
+
+int NotifyPort() {
+  constexpr int kDefault = 39878;
+  const char* value = std::getenv("QUORVANE_NOTIFY_PORT");
+  if (!value || !*value) return kDefault;
+  char* end = nullptr;
+  long port = std::strtol(value, &end, 10);
+  return (*end == '\0' && port > 0 && port < 65536) ? static_cast<int>(port) : kDefault;
 }
 
 void ResetForTesting() {

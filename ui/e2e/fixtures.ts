@@ -5,9 +5,22 @@ import { spawn, type ChildProcessWithoutNullStreams } from 'node:child_process'
 import { mkdtempSync, readFileSync, existsSync, rmSync, writeFileSync, mkdirSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
+import { createServer, type AddressInfo } from 'node:net'
 import { fileURLToPath } from 'node:url'
 
 export const EXECUTABLE = process.env.QUORVANE_EXE ?? resolve(fileURLToPath(new URL('.', import.meta.url)), '../../build/quorvane')
+
+/** A free TCP port on the loopback interface. */
+export function freePort(): Promise<number> {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer()
+    server.once('error', reject)
+    server.listen(0, '127.0.0.1', () => {
+      const port = (server.address() as AddressInfo).port
+      server.close(() => resolvePort(port))
+    })
+  })
+}
 
 export interface RunningApp {
   /** Address of the pages, token included. */
@@ -18,6 +31,10 @@ export interface RunningApp {
   home: string
   /** The settings folder (home/.quorvane). */
   settingsDir: string
+  /** The port of this instance's launcher endpoint (each test gets its own). */
+  notifyPort: number
+  /** The environment the instance runs with (home, language, ports). */
+  env: Record<string, string>
   process: ChildProcessWithoutNullStreams
   output(): string
   /** Calls a bound method directly, as the pages do. */
@@ -42,17 +59,17 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
     const text = typeof options.settings === 'string' ? options.settings : JSON.stringify(options.settings, null, 2)
     writeFileSync(join(settingsDir, 'app.conf'), text)
   }
-  const child = spawn(EXECUTABLE, options.args ?? [], {
-    cwd: home,
-    env: {
-      ...process.env,
-      HOME: home,
-      LANG: 'en_US.UTF-8',
-      QUORVANE_SHELL: 'browser',
-      QUORVANE_LISTEN: '127.0.0.1:0',
-      ...options.env,
-    },
-  })
+  const notifyPort = await freePort()
+  const env: Record<string, string> = {
+    ...(process.env as Record<string, string>),
+    HOME: home,
+    LANG: 'en_US.UTF-8',
+    QUORVANE_SHELL: 'browser',
+    QUORVANE_LISTEN: '127.0.0.1:0',
+    QUORVANE_NOTIFY_PORT: String(notifyPort),
+    ...options.env,
+  }
+  const child = spawn(EXECUTABLE, options.args ?? [], { cwd: home, env })
   let out = ''
   const url = await new Promise<string>((resolveUrl, reject) => {
     const timer = setTimeout(() => reject(new Error(`no serving line; output:\n${out}`)), 15_000)
@@ -76,6 +93,8 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
     token,
     home,
     settingsDir,
+    notifyPort,
+    env,
     process: child,
     output: () => out,
     async call<T>(pkg: string, type: string, method: string, args: unknown[] = []) {
