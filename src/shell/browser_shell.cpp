@@ -1,6 +1,7 @@
 #include "shell/browser_shell.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -61,6 +62,15 @@ class BrowserShell final : public Shell {
     registry_ = &registry;
     server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
     server_.set_payload_max_length(256u * 1024u * 1024u);
+    // Small calls must not wait for delayed acknowledgements, and a page keeps one
+    // connection for many calls.
+    server_.set_tcp_nodelay(true);
+    server_.set_keep_alive_max_count(100000);
+    // Only one instance may serve a given address: no SO_REUSEPORT.
+    server_.set_socket_options([](socket_t sock) {
+      int yes = 1;
+      ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       if (!hostAllowed(req)) {
         res.status = 403;
@@ -184,7 +194,9 @@ class BrowserShell final : public Shell {
       }
     }
     res.set_header("Cache-Control", "no-store");
-    res.set_content(bridge::Dump(out), "application/json");
+    // The charset parameter also keeps the HTTP library from compressing replies: on
+    // loopback, compressing a large reply costs far more than sending it.
+    res.set_content(bridge::Dump(out), "application/json; charset=utf-8");
   }
 
   static bool isReserved(const Json& envelope, const char* type, const char* method) {
