@@ -21,8 +21,8 @@
 #include "trace/trace.h"
 #include "utils/files.h"
 #include "utils/runtimes/runtimes.h"
-#ifdef QUORVANE_HAS_SHELL_GTK
-#include "shell/gtk/gtk_shell.h"
+#ifdef QUORVANE_HAS_SHELL_GTK_EMBED
+#include "shell/gtk_loader.h"
 #endif
 #ifdef QUORVANE_HAS_SYM
 #include "sym/sym.h"
@@ -70,10 +70,14 @@ void quitOnSignals(shell::Shell& s) {
 std::unique_ptr<shell::Shell> makeShell() {
   const char* kind = std::getenv("QUORVANE_SHELL");
   const bool wantBrowser = kind && std::string(kind) == "browser";
-#ifdef QUORVANE_HAS_SHELL_GTK
+#ifdef QUORVANE_HAS_SHELL_GTK_EMBED
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   if (!wantBrowser && hasDisplay) {
-    return shell::NewGtkShell(assets::Find, shell::BuildEnvironment());
+    static const shell::AssetLookup assets = assets::Find;
+    std::string error;
+    if (auto window = shell::LoadGtkShell(assets, shell::BuildEnvironment(), &error)) return window;
+    std::cerr << "cannot open the window (" << error << "); serving the pages to a browser instead"
+              << std::endl;
   }
 #else
   (void)wantBrowser;
