@@ -38,8 +38,11 @@ struct Subscriber {
 
 class BrowserShell final : public Shell {
  public:
-  BrowserShell(AssetLookup assets, Environment env, std::string listen)
-      : assets_(std::move(assets)), env_(std::move(env)), token_(randomToken()) {
+  BrowserShell(AssetLookup assets, Environment env, std::string listen, Announce announce)
+      : assets_(std::move(assets)),
+        env_(std::move(env)),
+        token_(randomToken()),
+        announce_(std::move(announce)) {
     auto colon = listen.rfind(':');
     std::string host = colon == std::string::npos ? listen : listen.substr(0, colon);
     if (colon != std::string::npos) {
@@ -94,7 +97,12 @@ class BrowserShell final : public Shell {
     if (port < 0) return "cannot listen on 127.0.0.1:" + std::to_string(port_);
     boundPort_ = port;
     if (hooks_.startUp) hooks_.startUp(*this);
-    std::cout << "serving http://127.0.0.1:" << port << "/?token=" << token_ << std::endl;
+    const std::string line = "serving http://127.0.0.1:" + std::to_string(port) + "/?token=" + token_;
+    if (announce_) {
+      announce_(line);
+    } else {
+      std::cout << line << std::endl;
+    }
     server_.listen_after_bind();
     closeSubscribers();
     cancelDialogs();
@@ -306,6 +314,7 @@ class BrowserShell final : public Shell {
   AssetLookup assets_;
   Environment env_;
   std::string token_;
+  Announce announce_;
   int port_ = 0;
   int boundPort_ = 0;
   Hooks hooks_;
@@ -327,8 +336,10 @@ class BrowserShell final : public Shell {
 
 }  // namespace
 
-std::unique_ptr<Shell> NewBrowserShell(AssetLookup assets, Environment env, std::string listen) {
-  return std::make_unique<BrowserShell>(std::move(assets), std::move(env), std::move(listen));
+std::unique_ptr<Shell> NewBrowserShell(AssetLookup assets, Environment env, std::string listen,
+                                       Announce announce) {
+  return std::make_unique<BrowserShell>(std::move(assets), std::move(env), std::move(listen),
+                                        std::move(announce));
 }
 
 }  // namespace quorvane::shell

@@ -3,6 +3,7 @@
 // without a display and for page tests. Calls need the per-run token; every request
 // must name the loopback address in its Host header. Native dialogs are asked of the
 // page, which answers with a path typed by the user.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,8 +12,13 @@
 
 namespace quorvane::shell {
 
+// Receives the line "serving http://127.0.0.1:PORT/?token=TOKEN" once the shell listens.
+using Announce = std::function<void(const std::string& line)>;
+
 // listen is "127.0.0.1:PORT" (PORT 0 picks a free port). Only loopback addresses are
-// accepted; anything else falls back to 127.0.0.1.
-std::unique_ptr<Shell> NewBrowserShell(AssetLookup assets, Environment env, std::string listen);
+// accepted; anything else falls back to 127.0.0.1. Without an announce function the
+// serving line goes to standard output.
+std::unique_ptr<Shell> NewBrowserShell(AssetLookup assets, Environment env, std::string listen,
+                                       Announce announce = {});
 
 }  // namespace quorvane::shell

@@ -48,27 +48,21 @@ class BrowserShellTest : public ::testing::Test {
       return shellPtr->OpenDirectoryDialog(o).path;
     });
     port = freePort();
+    std::promise<std::string> announced;
+    auto serving_line = announced.get_future();
     shellPtr = NewBrowserShell(tinyBundle, Environment{"dev", "linux", "amd64"},
-                               "127.0.0.1:" + std::to_string(port));
+                               "127.0.0.1:" + std::to_string(port),
+                               [&announced](const std::string& line) { announced.set_value(line); });
     hooks.startUp = [this](Shell&) { started = true; };
     hooks.onDomReady = [this](Shell&) { domReady++; };
     hooks.onShutdown = [this](Shell&) { shutdown = true; };
-    std::stringstream captured;
-    auto* old = std::cout.rdbuf(captured.rdbuf());
     runner = std::async(std::launch::async, [this] {
       return shellPtr->Run(WindowOptions{}, hooks, registry);
     });
     // The serving line carries the token.
-    for (int i = 0; i < 200 && token.empty(); ++i) {
-      std::this_thread::sleep_for(10ms);
-      std::string out = captured.str();
-      auto at = out.find("?token=");
-      if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
-        token = out.substr(at + 7, out.find('\n', at) - at - 7);
-        serving = out.substr(0, out.find('\n'));
-      }
-    }
-    std::cout.rdbuf(old);
+    ASSERT_EQ(serving_line.wait_for(5s), std::future_status::ready);
+    serving = serving_line.get();
+    token = serving.substr(serving.find("?token=") + 7);
     ASSERT_FALSE(token.empty());
   }
 
