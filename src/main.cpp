@@ -20,6 +20,7 @@
 #include "shell/context.h"
 #include "trace/trace.h"
 #include "utils/files.h"
+#include "utils/http.h"
 #include "utils/runtimes/runtimes.h"
 #ifdef QUORVANE_HAS_SHELL_GTK_EMBED
 #include "shell/gtk_loader.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     app::App appService;
     trace::Trace traceService;
     utils::Files files;
+    utils::Http httpService;
 
     // 6. Application menu (none outside macOS).
     const auto menus = app::BuildMenus(utils::runtimes::Platform());
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
     bridge::Registry registry;
     app::Bind(registry, appService);
     utils::Bind(registry, files);
+    utils::Bind(registry, httpService);
     config::Bind(registry, manager);
     trace::Bind(registry, traceService);
 #ifdef QUORVANE_HAS_SYM

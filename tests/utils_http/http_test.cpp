@@ -1,0 +1,221 @@
+// The HTTP client and the Http service against a local server.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <vector>
+
+#include "support/local_http_server.h"
+#include "utils/http.h"
+#include "utils/http/client.h"
+
+namespace quorvane::utils {
+namespace {
+
+using testing::LocalHttpServer;
+
+// Short limits so that stalled servers are given up on quickly.
+constexpr http::Limits kQuick{2, 1, 1, 10};
+
+class HttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& s = server.server();
+    s.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+      // Bytes that are not UTF-8 pass unchanged.
+      res.set_content(std::string("h\xe9llo\x00!", 7), "text/plain; charset=latin1");
+    });
+    s.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+    s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("not here", "text/plain");
+    });
+    s.Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    s.Get("/hop1", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hop2"); });
+    s.Get("/hop2", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text", 301); });
+    s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("file:///etc/hostname");
+    });
+    s.Get("/stall-head", [this](const httplib::Request&, httplib::Response& res) {
+      server.Stalled();
+      res.set_content("late", "text/plain");
+    });
+    s.Get("/stall-body", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(1000, "application/octet-stream",
+                               [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset == 0) return sink.write("0123456789", 10);
+                                 server.Stalled();
+                                 return false;
+                               });
+    });
+    s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(3 << 20, 'x'), "application/octet-stream");
+    });
+    s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_header_value("X-Test") + "|" + req.get_header_value("Content-Type") + "|" +
+                          req.body,
+                      "text/plain");
+    });
+    // What a proxy receives: the absolute address as the request target.
+    s.Get("http://.*", [this](const httplib::Request& req, httplib::Response& res) {
+      proxiedTarget = req.target;
+      res.set_content("via proxy", "text/plain");
+    });
+    server.Start();
+  }
+
+  // Runs Get and returns its result and what it printed.
+  std::pair<std::string, std::string> get(const std::string& url) {
+    ::testing::internal::CaptureStdout();
+    std::string body = service.Get(url);
+    return {body, ::testing::internal::GetCapturedStdout()};
+  }
+
+  LocalHttpServer server;
+  Http service{kQuick};
+  std::string proxiedTarget;
+};
+
+TEST_F(HttpTest, GetReturnsTheBodyUnchangedAfterRedirects) {
+  auto [body, out] = get(server.url("/hop1"));
+  EXPECT_EQ(body, std::string("h\xe9llo\x00!", 7));
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(HttpTest, GetFailuresGiveEmptyTextAndOneLine) {
+  const std::string refused = "http://127.0.0.1:1/nothing";
+  struct Case {
+    std::string url;
+    std::string line;  // expected start of the printed line ("" for none)
+  } cases[] = {
+      {server.url("/missing"), "http get error: " + server.url("/missing") + " 404\n"},
+      {server.url("/broken"), "http get error: " + server.url("/broken") + " 500\n"},
+      {server.url("/empty"), ""},
+      {refused, "http get error: "},
+      {server.url("/loop"), "http get error: "},
+      {server.url("/to-file"), "http get error: "},
+      {"file:///etc/hostname", "http get error: "},
+      {"not a url", "http get error: "},
+      {server.url("/stall-head"), "http get error: "},
+      {server.url("/stall-body"), "http read body error: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto [body, out] = get(c.url);
+    EXPECT_EQ(body, "");
+    if (c.line.empty()) {
+      EXPECT_EQ(out, "");
+    } else {
+      EXPECT_EQ(out.rfind(c.line, 0), 0u) << out;
+      EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
+  }
+}
+
+TEST_F(HttpTest, SimultaneousSlowCallsDoNotWaitForEachOther) {
+  // Each request is answered only once all eight have arrived, which cannot happen if
+  // one call waits for another.
+  std::mutex mu;
+  std::condition_variable cv;
+  int arrived = 0;
+  server.server().Get("/together", [&](const httplib::Request&, httplib::Response& res) {
+    std::unique_lock lock(mu);
+    ++arrived;
+    cv.notify_all();
+    const bool all = cv.wait_for(lock, std::chrono::seconds(20), [&] { return arrived >= 8; });
+    res.set_content(all ? "ok" : "alone", "text/plain");
+  });
+  Http patient;  // default limits: the answers take a while
+  std::vector<std::future<std::string>> calls;
+  for (int i = 0; i < 8; ++i) {
+    calls.push_back(std::async(std::launch::async, [&] { return patient.Get(server.url("/together")); }));
+  }
+  for (auto& call : calls) EXPECT_EQ(call.get(), "ok");
+}
+
+TEST_F(HttpTest, ClientStreamsTheBodyAndReportsProgress) {
+  http::Request request;
+  request.url = server.url("/big");
+  long seenStatus = 0;
+  std::int64_t seenLength = 0;
+  std::size_t received = 0;
+  int chunks = 0;
+  std::uint64_t lastProgress = 0;
+  request.onResponse = [&](long status, std::int64_t length) {
+    seenStatus = status;
+    seenLength = length;
+    return true;
+  };
+  request.onData = [&](std::string_view chunk) {
+    received += chunk.size();
+    ++chunks;
+    return true;
+  };
+  request.onProgress = [&](std::uint64_t now, std::uint64_t) {
+    lastProgress = now;
+    return true;
+  };
+  http::Response response = http::Perform(request);
+  EXPECT_TRUE(response.ok()) << response.error;
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(seenStatus, 200);
+  EXPECT_EQ(seenLength, 3 << 20);
+  EXPECT_EQ(received, std::size_t{3} << 20);
+  EXPECT_GT(chunks, 1);
+  EXPECT_EQ(response.body, "");  // streamed, not collected
+  EXPECT_EQ(lastProgress, std::uint64_t{3} << 20);
+
+  // Declining the body in onResponse stops cleanly with the status kept.
+  request.url = server.url("/missing");
+  request.onResponse = [](long status, std::int64_t) { return status == 200; };
+  received = 0;
+  response = http::Perform(request);
+  EXPECT_TRUE(response.ok()) << response.error;
+  EXPECT_EQ(response.status, 404);
+  EXPECT_EQ(received, 0u);
+}
+
+TEST_F(HttpTest, CancelFlagStopsAStalledTransfer) {
+  std::atomic<bool> cancel{false};
+  http::Request request;
+  request.url = server.url("/stall-body");
+  request.limits.lowSpeedSeconds = 60;  // only the cancellation can end it early
+  request.cancel = &cancel;
+  request.onData = [&](std::string_view) {
+    cancel = true;
+    return true;
+  };
+  http::Response response = http::Perform(request);
+  EXPECT_TRUE(response.cancelled);
+  EXPECT_FALSE(response.ok());
+  EXPECT_EQ(response.status, 200);
+}
+
+TEST_F(HttpTest, PostSendsBodyAndHeaders) {
+  http::Request request;
+  request.method = "POST";
+  request.url = server.url("/echo");
+  request.headers = {{"X-Test", "yes"}, {"Content-Type", "application/json"}};
+  request.body = R"({"a":1})";
+  http::Response response = http::Perform(request);
+  EXPECT_TRUE(response.ok()) << response.error;
+  EXPECT_EQ(response.body, R"(yes|application/json|{"a":1})");
+}
+
+TEST_F(HttpTest, ProxyComesFromTheEnvironment) {
+  ::setenv("http_proxy", server.url("").c_str(), 1);
+  ::unsetenv("no_proxy");
+  ::unsetenv("NO_PROXY");
+  const http::Response response = http::Get("http://quorvane.invalid/manifest.json", kQuick);
+  ::unsetenv("http_proxy");
+  EXPECT_TRUE(response.ok()) << response.error;
+  EXPECT_EQ(response.body, "via proxy");
+  EXPECT_NE(proxiedTarget.find("quorvane.invalid"), std::string::npos) << proxiedTarget;
+}
+
+}  // namespace
+}  // namespace quorvane::utils
