@@ -28,6 +28,9 @@
 #ifdef QUORVANE_HAS_SYM
 #include "sym/sym.h"
 #endif
+#ifdef QUORVANE_HAS_GIT_STATISTICS
+#include "git_statistics/statistics.h"
+#endif
 #ifdef QUORVANE_HAS_CMD
 #include "cmd/cmd.h"
 #endif
@@ -135,6 +138,10 @@ int main(int argc, char** argv) {
     sym::Sym symService;
     sym::Bind(registry, symService);
 #endif
+#ifdef QUORVANE_HAS_GIT_STATISTICS
+    git_statistics::GitStatistics gitStatistics;
+    git_statistics::Bind(registry, gitStatistics);
+#endif
 #ifdef QUORVANE_HAS_RAYCAST
     manager.SetExporter(raycast::ExportScripts);
 #endif
@@ -165,6 +172,10 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     };
     std::string error = shell->Run(app::MainWindowOptions(frameless), hooks, registry);
+#ifdef QUORVANE_HAS_GIT_STATISTICS
+    // A count still running is cancelled, so that no git process outlives the window.
+    gitStatistics.CancelListCounter();
+#endif
     // 10.
     if (!error.empty()) std::cerr << "Error: " << error << std::endl;
     shell::SetContext(nullptr);

@@ -1,0 +1,206 @@
+#include "git_statistics/cmd.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace quorvane::git_statistics {
+
+namespace {
+
+void writeLine(const std::string& line) {
+  // One write per line so that lines of concurrent calls never interleave.
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+bool isExecutableFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string joinArgs(const std::vector<std::string>& args) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i) out += ' ';
+    out += args[i];
+  }
+  return out + "]";
+}
+
+void closeFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+CancelScope::CancelScope() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+CancelScope::~CancelScope() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void CancelScope::Cancel() {
+  std::lock_guard lock(mutex_);
+  if (cancelled_) return;
+  cancelled_ = true;
+  if (fd_ >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(fd_, &one, sizeof one);
+  }
+}
+
+bool CancelScope::Cancelled() const {
+  std::lock_guard lock(mutex_);
+  return cancelled_;
+}
+
+std::string lookPath(const std::string& program, std::string* error) {
+  if (program.find('/') != std::string::npos) {
+    if (isExecutableFile(program)) return program;
+    if (error) *error = "exec: \"" + program + "\": not an executable file";
+    return "";
+  }
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    std::string candidate = dir + "/" + program;
+    if (isExecutableFile(candidate)) return candidate;
+    start = end + 1;
+  }
+  if (error) *error = "exec: \"" + program + "\": executable file not found in $PATH";
+  return "";
+}
+
+void reportCmdError(const std::vector<std::string>& args, const std::string& error) {
+  writeLine("DEB | cmd exec error: " + joinArgs(args) + " error: " + error);
+}
+
+bool runProcess(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
+                const CancelScope* cancel, std::string& output, std::string& error) {
+  output.clear();
+  if (cancel && cancel->Cancelled()) {
+    error = "signal: killed";
+    return false;
+  }
+
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  // A process group of its own, so that a kill also reaches anything git starts.
+  posix_spawnattr_setpgroup(&attr, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  pid_t pid = -1;
+  const int spawnError = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  closeFd(out[1]);
+  if (spawnError != 0) {
+    closeFd(out[0]);
+    error = std::strerror(spawnError);
+    if (!dir.empty()) error = "chdir " + dir + ": " + error;
+    return false;
+  }
+
+  bool killed = false;
+  char buffer[65536];
+  for (;;) {
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {cancel ? cancel->WaitFd() : -1, POLLIN, 0}};
+    const int ready = ::poll(fds, cancel ? 2 : 1, -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (cancel && (fds[1].revents & POLLIN)) {
+      ::kill(-pid, SIGKILL);
+      killed = true;
+      break;
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n > 0) {
+        output.append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      break;  // end of output
+    }
+  }
+  closeFd(out[0]);
+
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!killed && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+
+  output.clear();
+  if (WIFSIGNALED(status)) {
+    error = WTERMSIG(status) == SIGKILL ? "signal: killed" : std::string("signal: ") + ::strsignal(WTERMSIG(status));
+  } else if (WIFEXITED(status)) {
+    error = "exit status " + std::to_string(WEXITSTATUS(status));
+  } else {
+    error = "killed";
+  }
+  return false;
+}
+
+std::string execCmdChannel(const std::string& dir, const std::vector<std::string>& args,
+                           const CancelScope* cancel) {
+  if (args.empty()) return "";
+  std::string error;
+  const std::string program = lookPath(args[0], &error);
+  if (program.empty()) {
+    writeLine(error);
+    return "";
+  }
+  std::string output;
+  if (!runProcess(program, dir, args, cancel, output, error)) {
+    reportCmdError(args, error);
+    return "";
+  }
+  return output;
+}
+
+}  // namespace quorvane::git_statistics

@@ -1,0 +1,84 @@
+// The git runner: argument lists, the diagnostic line, and kill + reap on cancellation.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "git_statistics/cmd.h"
+#include "git_statistics/repo.h"
+
+namespace quorvane::git_statistics {
+namespace {
+
+using quorvane::testing::ReadFile;
+using quorvane::testing::TempDir;
+
+bool processGone(int pid) {
+  // Gone, or a zombie left to its new parent; either way nothing runs any more.
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto close = line.rfind(')');
+  return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
+}
+
+TEST(Runner, ArgumentsReachTheProgramUnchangedAndOutputIsReturned) {
+  TempDir dir;
+  // Blanks, quotes and shell characters stay inside their argument.
+  const std::string out = execCmdChannel(dir.path(), {"printf", "%s|", "a b", "$(id)", "'\";", ""}, nullptr);
+  EXPECT_EQ(out, "a b|$(id)|'\";||");
+  EXPECT_EQ(execCmdChannel(dir.path(), {"pwd"}, nullptr), dir.path() + "\n");
+}
+
+TEST(Runner, FailuresWriteOneDiagnosticLineAndReturnEmpty) {
+  TempDir dir;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(execCmdChannel(dir.path(), {"sh", "-c", "echo partial; exit 3"}, nullptr), "");
+  EXPECT_EQ(execCmdChannel(dir.path(), {"git", "log", "main"}, nullptr), "");
+  EXPECT_EQ(execCmdChannel(dir.path(), {"no-such-program-quorvane"}, nullptr), "");
+  EXPECT_EQ(execCmdChannel(dir / "missing", {"git", "status"}, nullptr), "");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed,
+            "DEB | cmd exec error: [sh -c echo partial; exit 3] error: exit status 3\n"
+            "DEB | cmd exec error: [git log main] error: exit status 128\n"
+            "exec: \"no-such-program-quorvane\": executable file not found in $PATH\n"
+            "DEB | cmd exec error: [git status] error: chdir " +
+                (dir / "missing") + ": No such file or directory\n");
+}
+
+TEST(Runner, CancellingKillsTheProcessGroupAndReapsItPromptly) {
+  TempDir dir;
+  CancelScope scope;
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    scope.Cancel();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  ::testing::internal::CaptureStdout();
+  const std::string out = execCmdChannel(
+      dir.path(), {"sh", "-c", "echo $$ > pids; sleep 30 & echo $! >> pids; echo early; wait"}, &scope);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  canceller.join();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(out, "");  // what the process had printed is dropped
+  EXPECT_NE(printed.find("error: signal: killed"), std::string::npos) << printed;
+  EXPECT_LT(elapsed, std::chrono::seconds(5));
+  std::istringstream pids(ReadFile(dir / "pids"));
+  int shell = 0, sleeper = 0;
+  pids >> shell >> sleeper;
+  ASSERT_GT(shell, 0);
+  ASSERT_GT(sleeper, 0);
+  EXPECT_TRUE(processGone(shell));
+  EXPECT_TRUE(processGone(sleeper));
+
+  // A scope that is already cancelled starts nothing.
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(execCmdChannel(dir.path(), {"sh", "-c", "echo started > marker"}, &scope), "");
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(std::filesystem::exists(dir / "marker"));
+}
+
+}  // namespace
+}  // namespace quorvane::git_statistics
