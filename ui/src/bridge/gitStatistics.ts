@@ -1,0 +1,57 @@
+// git_statistics/GitStatistics: branch and author lists of a repository and the line
+// count per author, run by the back end with git.
+import { call } from './transport'
+
+export interface Author {
+  name: string
+  nameAlias: string[]
+  email: string
+}
+
+export interface Options {
+  projectDir: string
+  branch: string
+  since: string
+  until: string
+  ignoreDirs: string[]
+  ignoreSuffix: string[]
+  includeSuffix: string[]
+  authors: Author[]
+}
+
+export interface FileStat {
+  added: number
+  removed: number
+  path: string
+  lang: string
+}
+
+export interface Commit {
+  hash: string
+  message: string
+  date: string
+  fileStats: FileStat[]
+}
+
+export interface LangCounter {
+  lang: string
+  count: number
+  remove: number
+}
+
+export interface CodeInfo {
+  author: Author
+  added: number
+  removed: number
+  langCounter: LangCounter[] | null
+  commits: Commit[] | null
+}
+
+export const GitStatistics = {
+  BranchList: (keyword: string, projectDir: string) =>
+    call<string[]>('git_statistics', 'GitStatistics', 'BranchList', [keyword, projectDir]),
+  AuthorList: (projectDir: string, since: string, branch: string) =>
+    call<Author[]>('git_statistics', 'GitStatistics', 'AuthorList', [projectDir, since, branch]),
+  LineCounter: (options: Options) => call<CodeInfo[]>('git_statistics', 'GitStatistics', 'LineCounter', [options]),
+  CancelListCounter: () => call<void>('git_statistics', 'GitStatistics', 'CancelListCounter', []),
+}
