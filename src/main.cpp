@@ -40,6 +40,9 @@
 #ifdef QUORVANE_HAS_RAYCAST
 #include "raycast/raycast.h"
 #endif
+#ifdef QUORVANE_HAS_QRCODE
+#include "qrcode/qrcode.h"
+#endif
 
 using namespace quorvane;
 
@@ -133,6 +136,10 @@ int main(int argc, char** argv) {
     utils::Bind(registry, files);
     utils::Bind(registry, httpService);
     config::Bind(registry, manager);
+#ifdef QUORVANE_HAS_QRCODE
+    qrcode::QRCode qrcodeService;
+    qrcode::Bind(registry, qrcodeService);
+#endif
     trace::Bind(registry, traceService);
 #ifdef QUORVANE_HAS_SYM
     sym::Sym symService;

@@ -1,0 +1,74 @@
+// Decoding of codes drawn by the QR code page's generator (see
+// tests/fixtures/qrcode/generate.mjs), as PNG and as JPEG.
+#include "qrcode/qrcode.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/context.h"
+#include "support/fake_shell.h"
+#include "support/temp_home.h"
+
+namespace quorvane::qrcode {
+namespace {
+
+using testing::ReadFile;
+
+const std::string kDir = std::string(QUORVANE_FIXTURES) + "/qrcode/";
+
+TEST(DecodeFile, ReadsCodesOfThePageGenerator) {
+  struct Case {
+    const char* image;
+    const char* text;
+  } cases[] = {
+      {"ascii.png", "ascii.txt"},          // transparent margin, emoji at the end
+      {"cjk.png", "cjk.txt"},              // Chinese, Japanese, Korean, Latin accents
+      {"cjk.jpg", "cjk.txt"},              // the same as a JPEG
+      {"emoji.png", "emoji.txt"},          // emoji with joiners, level H
+      {"ascii-photo.jpg", "ascii.txt"},    // turned, blurred, noisy, strongly compressed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.image);
+    const Decoded decoded = DecodeFile(kDir + c.image);
+    EXPECT_EQ(decoded.error, "");
+    EXPECT_EQ(decoded.text, ReadFile(kDir + c.text));
+  }
+}
+
+TEST(DecodeFile, FailuresCarryAReason) {
+  testing::TempDir dir;
+  testing::WriteFile(dir / "empty.png", "");
+  for (const std::string& path : {kDir + "no-code.png", kDir + "truncated.png", kDir + "generate.mjs",
+                                 dir / "empty.png", dir / "missing.png", dir.path()}) {
+    SCOPED_TRACE(path);
+    const Decoded decoded = DecodeFile(path);
+    EXPECT_EQ(decoded.text, "");
+    EXPECT_NE(decoded.error, "");
+  }
+}
+
+TEST(SelectQrcode, AsksForAPictureAndReturnsItsContent) {
+  testing::FakeShell shell;
+  shell::SetContext(&shell);
+  QRCode service;
+
+  shell.nextDialog = {kDir + "cjk.jpg", ""};
+  EXPECT_EQ(service.SelectQrcode(), ReadFile(kDir + "cjk.txt"));
+  EXPECT_EQ(shell.lastDialog.title, "选择二维码图片");
+  EXPECT_TRUE(shell.lastDialog.filters.empty());
+
+  // Cancelled: nothing printed. No code: one line with the reason.
+  shell.nextDialog = {"", ""};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(service.SelectQrcode(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  shell.nextDialog = {kDir + "no-code.png", ""};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(service.SelectQrcode(), "");
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+
+  shell::SetContext(nullptr);
+}
+
+}  // namespace
+}  // namespace quorvane::qrcode
