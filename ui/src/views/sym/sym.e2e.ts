@@ -5,9 +5,9 @@ import { test, expect } from '../../../e2e/fixtures'
 
 // AES-128-CBC of "12345678" under key and IV "9572" zero-filled to 16 bytes, PKCS#7: what
 // any other tool gives for the page's defaults.
-function opensslDefaults(): string {
+function opensslDefaults(input = '12345678'): string {
   const hex = Buffer.concat([Buffer.from('9572'), Buffer.alloc(12)]).toString('hex')
-  return execFileSync('openssl', ['enc', '-aes-128-cbc', '-K', hex, '-iv', hex, '-base64', '-A'], { input: '12345678' })
+  return execFileSync('openssl', ['enc', '-aes-128-cbc', '-K', hex, '-iv', hex, '-base64', '-A'], { input, maxBuffer: 1 << 26 })
     .toString()
     .trim()
 }
@@ -90,4 +90,101 @@ test('hex output, the key tip, and a decryption error shown as the reply', async
   await expect(output(appPage)).toHaveValue('12345678')
   await input(appPage).fill('zz')
   await expect(output(appPage)).toHaveValue(/^\{"success":false,"message":"outputType:/)
+})
+
+// Pastes a text the way the browser delivers a user's paste to the focused field.
+async function paste(field: Locator, text: string) {
+  await field.evaluate((el, value) => {
+    const data = new DataTransfer()
+    data.setData('text/plain', value)
+    el.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
+  }, text)
+}
+
+const clipboard = (app: { call<T>(pkg: string, type: string, method: string, args?: unknown[]): Promise<T> }) =>
+  app.call<string>('runtime', 'Clipboard', 'GetText')
+
+test('copy puts the output on the clipboard and says so', async ({ app, appPage }) => {
+  await openSym(appPage)
+  const cipher = opensslDefaults()
+  await expect(output(appPage)).toHaveValue(cipher)
+  await appPage.getByTestId('sym-output').getByTestId('copy-button').click()
+  await expect(appPage.getByTestId('sym-output').getByRole('status')).toHaveText('Copied')
+  expect(await clipboard(app)).toBe(cipher)
+
+  // The input's clear action empties it, and so the output.
+  await appPage.getByTestId('sym-input').getByTestId('clear-button').click()
+  await expect(input(appPage)).toHaveValue('')
+  await expect(output(appPage)).toHaveValue('')
+})
+
+test('switching the action after a failure keeps the text', async ({ appPage }) => {
+  await openSym(appPage)
+  await appPage.getByTestId('sym-decrypt').click()
+  await expect(output(appPage)).toHaveValue('12345678')
+  await input(appPage).fill('not a ciphertext')
+  await expect(output(appPage)).toHaveValue(/^\{"success":false/)
+  await appPage.getByTestId('sym-encrypt').click()
+  await expect(input(appPage)).toHaveValue('not a ciphertext')
+  await expect(output(appPage)).toHaveValue(opensslDefaults('not a ciphertext'))
+})
+
+test('a 2 MB paste reaches the output without freezing the page', async ({ app, appPage }, info) => {
+  // Long tasks of the main thread, from the page's start.
+  await appPage.addInitScript(() => {
+    const w = window as unknown as { longTasks: { start: number; duration: number }[] }
+    w.longTasks = []
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) w.longTasks.push({ start: e.startTime, duration: e.duration })
+    }).observe({ type: 'longtask', buffered: true })
+  })
+  await appPage.reload()
+  await openSym(appPage)
+  await expect(output(appPage)).toHaveValue(opensslDefaults())
+
+  const line = 'The quick brown fox jumps over the lazy dog, 0123456789.\n'
+  const text = line.repeat(Math.ceil(2_000_000 / line.length)).slice(0, 2_000_000)
+  await input(appPage).fill('')
+  await expect(output(appPage)).toHaveValue('')
+  const started = await appPage.evaluate(() => performance.now())
+  await paste(input(appPage), text)
+  const outputView = appPage.getByTestId('sym-output').locator('[data-large-text]')
+  await expect(outputView.locator('.ltf-row').first()).not.toBeEmpty({ timeout: 20_000 })
+  const { reached, tasks } = await appPage.evaluate((from) => {
+    const w = window as unknown as { longTasks: { start: number; duration: number }[] }
+    return { reached: performance.now() - from, tasks: w.longTasks.filter((t) => t.start + t.duration >= from) }
+  }, started)
+  const longest = Math.max(0, ...tasks.map((t) => t.duration))
+  // What a bare native text area costs for the same text in the same browser run.
+  const bare = await appPage.evaluate((value) => {
+    const area = document.createElement('textarea')
+    area.style.cssText = 'position:fixed;left:0;top:0;width:700px;height:200px'
+    document.body.append(area)
+    const t0 = performance.now()
+    area.value = value
+    void area.scrollHeight
+    const spent = performance.now() - t0
+    area.remove()
+    return spent
+  }, text)
+  info.annotations.push({
+    type: 'figures',
+    description: `2 MB paste: output after ${Math.round(reached)} ms; longest task ${Math.round(longest)} ms (${tasks.length} over 50 ms); a bare text area set once: ${Math.round(bare)} ms`,
+  })
+  console.log(info.annotations.at(-1)?.description)
+  // Neither field holds the megabytes in a native text area (that is what froze the page).
+  await expect(input(appPage)).toHaveValue('')
+  await expect(output(appPage)).toHaveValue('')
+  await expect(appPage.getByTestId('sym-input').locator('[data-large-text]')).toBeVisible()
+  // Absolute times depend on the machine's load; the stall stays well below what the
+  // bare text area alone costs in the same run.
+  expect(longest).toBeLessThan(Math.max(1000, bare))
+
+  // The whole output, not just what is drawn, is the ciphertext, and it can be copied.
+  await appPage.getByTestId('sym-output').getByTestId('copy-button').click()
+  await expect(appPage.getByTestId('sym-output').getByRole('status')).toHaveText('Copied')
+  const copied = await clipboard(app)
+  const expected = opensslDefaults(text)
+  expect(copied.length).toBe(expected.length)
+  expect(copied === expected).toBe(true)
 })

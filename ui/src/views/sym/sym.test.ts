@@ -1,17 +1,18 @@
-import { afterEach, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import {
   ALGORITHMS,
+  LARGE_TEXT,
   MODES,
   PADDINGS,
-  SymRunner,
-  initialState,
-  keySizeOptions,
-  outputOfReply,
+  TYPING_PAUSE_MS,
   formFields,
-  switchAction,
+  initialState,
+  inputAfterSwitch,
+  keySizeOptions,
+  runDelay,
+  settingsOf,
+  shownForReply,
   symArgs,
-  type Action,
-  type RunRequest,
   type SymArgs,
 } from './sym'
 import en from './locales/en-US'
@@ -49,117 +50,58 @@ describe('options and defaults', () => {
   })
 })
 
-describe('outputOfReply', () => {
+describe('shownForReply', () => {
+  const translate = (key: string) => `<${key}>`
   it.each([
-    ['{"success":true,"message":"abc=="}', 'abc=='],
-    ['{"success":true,"message":""}', ''],
-    ['{"success":true,"message":"\\u003cb\\u003e"}', '<b>'],
+    ['{"success":true,"message":"abc=="}', 'encrypt', 'abc==', false],
+    ['{"success":true,"message":""}', 'encrypt', '', false],
+    ['{"success":true,"message":"\\u003cb\\u003e"}', 'decrypt', '<b>', false],
     // A failure shows the reply itself, so the user reads the service's error.
-    ['{"success":false,"message":"CAST5: keys must be 16 bytes"}', '{"success":false,"message":"CAST5: keys must be 16 bytes"}'],
-  ])('%s -> %s', (reply, output) => {
-    expect(outputOfReply(reply)).toBe(output)
-  })
-
-  it.each([['not json'], ['[1]'], ['null'], ['{"success":true,"message":3}'], [42], [null]])('unreadable %s', (reply) => {
-    expect(outputOfReply(reply)).toBeUndefined()
-  })
-})
-
-describe('switchAction', () => {
-  it('moves the output into the input and reruns only on a change', () => {
-    expect(switchAction({ input: '12345678', output: 'cipher==' })).toEqual({ input: 'cipher==', rerun: true })
-    expect(switchAction({ input: 'same', output: 'same' })).toEqual({ input: 'same', rerun: false })
+    ['{"success":false,"message":"CAST5: keys must be 16 bytes"}', 'encrypt', '{"success":false,"message":"CAST5: keys must be 16 bytes"}', true],
+    // Unreadable replies show the failure text of the action.
+    ['not json', 'encrypt', '<sym.enc.error>', true],
+    ['[1]', 'decrypt', '<sym.dec.error>', true],
+    ['null', 'encrypt', '<sym.enc.error>', true],
+    ['{"success":true,"message":3}', 'encrypt', '<sym.enc.error>', true],
+    [42, 'decrypt', '<sym.dec.error>', true],
+  ] as const)('%s (%s)', (reply, action, output, failed) => {
+    expect(shownForReply(reply, action, translate)).toEqual({ output, failed })
   })
 })
 
-// A call the test answers by hand, in any order.
-function manualCalls() {
-  const calls: { action: Action; args: SymArgs; resolve(reply: string): void; reject(e: Error): void }[] = []
-  const call = (action: Action, args: SymArgs) =>
-    new Promise<string>((resolve, reject) => calls.push({ action, args, resolve, reject }))
-  return { calls, call }
-}
-
-const flush = () => new Promise((r) => setTimeout(r, 0))
-const request = (text: string, action: Action = 'encrypt'): RunRequest => ({ action, text, settings: initialState() })
-const ok = (message: string) => JSON.stringify({ success: true, message })
-
-describe('SymRunner', () => {
-  afterEach(() => vi.useRealTimers())
-
-  it('shows replies and failure texts per action', async () => {
-    const { calls, call } = manualCalls()
-    const shown: string[] = []
-    const runner = new SymRunner(call, (o) => shown.push(o), (a) => `failed ${a}`)
-    runner.run(request('a'))
-    calls[0].resolve(ok('A'))
-    await runner.idle()
-    runner.run(request('b', 'decrypt'))
-    calls[1].resolve('garbage')
-    await runner.idle()
-    runner.run(request('c'))
-    calls[2].reject(new Error('bridge down'))
-    await runner.idle()
-    expect(calls.map((c) => [c.action, c.args[1]])).toEqual([
-      ['encrypt', 'a'],
-      ['decrypt', 'b'],
-      ['encrypt', 'c'],
-    ])
-    expect(shown).toEqual(['A', 'failed decrypt', 'failed encrypt'])
+describe('switching the action', () => {
+  it('moves the output into the input, but keeps the input after a failure', () => {
+    expect(inputAfterSwitch({ input: '12345678', output: 'cipher==', failed: false })).toBe('cipher==')
+    expect(inputAfterSwitch({ input: 'my text', output: '{"success":false,"message":"x"}', failed: true })).toBe('my text')
   })
+})
 
-  it('empty text clears the output without a call, and a late reply does not bring it back', async () => {
-    const { calls, call } = manualCalls()
-    const shown: string[] = []
-    const runner = new SymRunner(call, (o) => shown.push(o), () => 'failed')
-    runner.run(request('x'))
-    runner.run(request(''))
-    expect(shown).toEqual([''])
-    calls[0].resolve(ok('X'))
-    await runner.idle()
-    expect(calls).toHaveLength(1)
-    expect(shown).toEqual([''])
+describe('runDelay', () => {
+  const big = 'x'.repeat(LARGE_TEXT + 1)
+  it.each([
+    ['first run', undefined, big, 0],
+    ['small text', 'ab', 'abc', 0],
+    ['typing into a large text', big, big + 'y', TYPING_PAUSE_MS],
+    ['deleting from a large text', big + 'y', big, TYPING_PAUSE_MS],
+    ['pasting a large text', 'ab', big, 0],
+    ['same text (a setting changed)', big, big, 0],
+  ])('%s', (_, before, now, delay) => {
+    expect(runDelay(before, now)).toBe(delay)
   })
+})
 
-  it('keeps one call in flight, collapses waiting requests into the newest, never shows a stale reply', async () => {
-    const { calls, call } = manualCalls()
-    const shown: string[] = []
-    const busy: boolean[] = []
-    const runner = new SymRunner(call, (o) => shown.push(o), () => 'failed', (b) => busy.push(b))
-    runner.run(request('1'))
-    runner.run(request('12'))
-    runner.run(request('123'))
-    expect(calls).toHaveLength(1)
-    calls[0].resolve(ok('one'))
-    await flush()
-    expect(shown).toEqual([])
-    expect(calls.map((c) => c.args[1])).toEqual(['1', '123'])
-    calls[1].resolve(ok('three'))
-    await runner.idle()
-    expect(shown).toEqual(['three'])
-    expect(busy).toEqual([true, false])
-  })
-
-  it('waits for a pause before a delayed run, and flush starts it at once', async () => {
-    vi.useFakeTimers()
-    const { calls, call } = manualCalls()
-    const shown: string[] = []
-    const runner = new SymRunner(call, (o) => shown.push(o), () => 'failed')
-    runner.run(request('big1'), 250)
-    vi.advanceTimersByTime(200)
-    runner.run(request('big2'), 250)
-    vi.advanceTimersByTime(200)
-    expect(calls).toHaveLength(0)
-    vi.advanceTimersByTime(50)
-    expect(calls.map((c) => c.args[1])).toEqual(['big2'])
-    calls[0].resolve(ok('B2'))
-    await runner.idle()
-    runner.run(request('big3'), 250)
-    const idle = runner.idle()
-    runner.flush()
-    expect(calls.map((c) => c.args[1])).toEqual(['big2', 'big3'])
-    calls[1].resolve(ok('B3'))
-    await idle
-    expect(shown).toEqual(['B2', 'B3'])
+describe('settings', () => {
+  it('are derived from the state: every setting, nothing else', () => {
+    const state = { ...initialState(), input: 'text', output: 'out' }
+    expect(settingsOf(state)).toEqual({
+      algorithm: 'AES',
+      mode: 'CBC',
+      padding: 'PKCS5',
+      keySize: 16,
+      key: '9572',
+      iv: '9572',
+      inputType: 'utf8',
+      outputType: 'base64',
+    })
   })
 })

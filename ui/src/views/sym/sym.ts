@@ -1,17 +1,13 @@
 // The symmetric encryption page's rules, apart from the view: option lists, the initial
-// state, the nine arguments of a call, how a reply becomes the output text, the action
-// switch, and the runner that keeps the output in step with the latest settings.
+// state, the header form, the nine arguments of a call, how a reply becomes the output
+// text, the action switch and when a change waits for a pause in typing.
 
 import type { SymArgs } from '@/bridge/sym'
+import { plainOptions, pick, shownFields, type FormField, type Option } from '@/composables/formFields'
 
 export type Action = 'encrypt' | 'decrypt'
 
-export interface Option<T = string> {
-  value: T
-  label: string
-}
-
-export const ALGORITHMS: Option[] = [
+export const ALGORITHMS: Option<string>[] = [
   { value: 'AES', label: 'AES' },
   { value: 'DES', label: 'DES' },
   { value: '3DES', label: '3DES' },
@@ -23,9 +19,9 @@ export const ALGORITHMS: Option[] = [
   { value: 'XTea', label: 'XTea' },
 ]
 
-export const MODES: Option[] = ['CBC', 'ECB', 'CFB', 'OFB', 'CTR'].map((m) => ({ value: m, label: m }))
+export const MODES = plainOptions(['CBC', 'ECB', 'CFB', 'OFB', 'CTR'])
 
-export const PADDINGS: Option[] = [
+export const PADDINGS: Option<string>[] = [
   { value: 'PKCS5', label: 'PKCS5Padding' },
   { value: 'PKCS7', label: 'PKCS7Padding' },
   { value: 'ZeroPadding', label: 'ZeroPadding' },
@@ -33,12 +29,12 @@ export const PADDINGS: Option[] = [
   { value: 'ANSIX923', label: 'ANSIX923Padding' },
 ]
 
-export const INPUT_TYPES: Option[] = [
+export const INPUT_TYPES: Option<string>[] = [
   { value: 'utf8', label: 'UTF-8' },
   { value: 'GBK', label: 'GBK' },
 ]
 
-export const OUTPUT_TYPES: Option[] = [
+export const OUTPUT_TYPES: Option<string>[] = [
   { value: 'base64', label: 'BASE64' },
   { value: 'hex', label: 'HEX' },
 ]
@@ -48,8 +44,15 @@ export function keySizeOptions(bit: string): Option<number>[] {
   return [16, 24, 32].map((size) => ({ value: size, label: `${size * 8} ${bit}` }))
 }
 
-/** What the service needs besides the text and the action. */
-export interface SymSettings {
+/** What the service needs besides the text and the action, in one list. */
+export const SETTING_KEYS = ['algorithm', 'mode', 'padding', 'keySize', 'key', 'iv', 'inputType', 'outputType'] as const
+
+export interface SymState {
+  input: string
+  output: string
+  action: Action
+  /** True when the output shows a failure rather than a result. */
+  failed: boolean
   algorithm: string
   mode: string
   padding: string
@@ -60,17 +63,17 @@ export interface SymSettings {
   outputType: string
 }
 
-export interface SymState extends SymSettings {
-  input: string
-  output: string
-  action: Action
-}
+export type SymSettings = Pick<SymState, (typeof SETTING_KEYS)[number]>
+
+/** The settings of a state (a fresh object: a change of any of them is seen by a watcher). */
+export const settingsOf = (state: SymState): SymSettings => pick(state, SETTING_KEYS)
 
 export function initialState(): SymState {
   return {
     input: '12345678',
     output: '',
     action: 'encrypt',
+    failed: false,
     algorithm: 'AES',
     mode: 'CBC',
     padding: 'PKCS5',
@@ -89,28 +92,23 @@ export const showKeySize = (algorithm: string) => algorithm === 'AES'
 
 export type { SymArgs }
 
-/** One control of the header form, in display order. */
-export type FormField =
-  | { kind: 'select'; id: string; field: keyof SymSettings; label: string; options: Option<string | number>[] }
-  | { kind: 'input'; id: string; field: 'key' | 'iv'; label: string; placeholder: string; tip: string }
-
 /**
  * The header form's controls for the current algorithm and mode: the key size only for
  * AES, the IV not in ECB mode. Labels, placeholders and tips are message keys; `bit` is
  * the current language's unit for the key size labels.
  */
-export function formFields(algorithm: string, mode: string, bit: string): FormField[] {
-  const fields: (FormField | false)[] = [
+export function formFields(algorithm: string, mode: string, bit: string): FormField<keyof SymSettings>[] {
+  const tip = { tipTitle: 'sym.tips' }
+  return shownFields<FormField<keyof SymSettings>>([
     { kind: 'select', id: 'algo', field: 'algorithm', label: 'sym.algo', options: ALGORITHMS },
     { kind: 'select', id: 'mode', field: 'mode', label: 'sym.mode', options: MODES },
     showKeySize(algorithm) && { kind: 'select', id: 'keylen', field: 'keySize', label: 'sym.keyLen', options: keySizeOptions(bit) },
     { kind: 'select', id: 'padding', field: 'padding', label: 'sym.fillMode', options: PADDINGS },
-    { kind: 'input', id: 'key', field: 'key', label: 'sym.l_key', placeholder: 'sym.key', tip: 'sym.tips.key' },
-    showIv(mode) && { kind: 'input', id: 'iv', field: 'iv', label: 'sym.l_iv', placeholder: 'sym.iv', tip: 'sym.tips.iv' },
+    { kind: 'input', id: 'key', field: 'key', label: 'sym.l_key', placeholder: 'sym.key', tip: 'sym.tips.key', ...tip },
+    showIv(mode) && { kind: 'input', id: 'iv', field: 'iv', label: 'sym.l_iv', placeholder: 'sym.iv', tip: 'sym.tips.iv', ...tip },
     { kind: 'select', id: 'input-type', field: 'inputType', label: 'sym.inputType', options: INPUT_TYPES },
     { kind: 'select', id: 'output-type', field: 'outputType', label: 'sym.outputType', options: OUTPUT_TYPES },
-  ]
-  return fields.filter((f): f is FormField => f !== false)
+  ])
 }
 
 /** The nine arguments of `Encrypt` and `Decrypt`, in the service's order. */
@@ -118,152 +116,62 @@ export function symArgs(text: string, s: SymSettings): SymArgs {
   return [s.algorithm, text, s.key, s.keySize, s.iv, s.mode, s.padding, s.inputType, s.outputType]
 }
 
-/**
- * The output text for a reply: the message of a successful one, the whole reply text of a
- * failed one (so the user sees the service's error), or undefined when the reply is not a
- * result document at all.
- */
-export function outputOfReply(reply: unknown): string | undefined {
-  if (typeof reply !== 'string') return undefined
-  let parsed: unknown
-  try {
-    parsed = JSON.parse(reply)
-  } catch {
-    return undefined
-  }
-  if (typeof parsed !== 'object' || parsed === null || Array.isArray(parsed)) return undefined
-  const { success, message } = parsed as { success?: unknown; message?: unknown }
-  if (success === true) return typeof message === 'string' ? message : undefined
-  return reply
+/** What the output shows after a call, and whether that is a failure. */
+export interface Shown {
+  output: string
+  failed: boolean
 }
 
 /** Message key of the text shown when a call fails or its reply cannot be read. */
 export const failureKey = (action: Action) => (action === 'encrypt' ? 'sym.enc.error' : 'sym.dec.error')
 
 /**
- * Switching the action moves the output into the input, so encrypting and then switching
- * to "decrypt" decrypts the ciphertext just made. The operation runs again only when the
- * input actually changed.
+ * The output for a reply: the message of a successful one; the whole reply text of a
+ * failed one, so the user reads the service's error; the failure text (in the current
+ * language, through `translate`) when the reply is not a result document at all.
  */
-export function switchAction(state: Pick<SymState, 'input' | 'output'>): { input: string; rerun: boolean } {
-  return { input: state.output, rerun: state.output !== state.input }
+export function shownForReply(reply: unknown, action: Action, translate: (key: string) => string): Shown {
+  const failure = { output: translate(failureKey(action)), failed: true }
+  if (typeof reply !== 'string') return failure
+  let parsed: unknown
+  try {
+    parsed = JSON.parse(reply)
+  } catch {
+    return failure
+  }
+  if (typeof parsed !== 'object' || parsed === null || Array.isArray(parsed)) return failure
+  const { success, message } = parsed as { success?: unknown; message?: unknown }
+  if (success === true) return typeof message === 'string' ? { output: message, failed: false } : failure
+  return { output: reply, failed: true }
+}
+
+/**
+ * The input after switching the action: the output of the current action becomes the
+ * input of the other one, so encrypting and then switching to "decrypt" decrypts the
+ * ciphertext just made. After a failure the output is an error, not a text of the user's:
+ * the input stays as it is (moving the error in would destroy the user's text).
+ */
+export function inputAfterSwitch(state: Pick<SymState, 'input' | 'output' | 'failed'>): string {
+  return state.failed ? state.input : state.output
 }
 
 /** Above this many characters, typing waits for a pause before a new run. */
 export const LARGE_TEXT = 64 * 1024
-export const LARGE_TEXT_DELAY_MS = 250
+export const TYPING_PAUSE_MS = 250
+/** A change of at most this many characters counts as typing; more is a paste or a switch. */
+const TYPED_CHARS = 16
+
+/**
+ * How long a run waits for a newer change: typing into a large text waits for a pause in
+ * typing; a paste, a switch or a change of a setting runs at once.
+ */
+export function runDelay(before: string | undefined, now: string): number {
+  if (before === undefined || before === now || now.length <= LARGE_TEXT) return 0
+  return Math.abs(now.length - before.length) <= TYPED_CHARS ? TYPING_PAUSE_MS : 0
+}
 
 export interface RunRequest {
   action: Action
   text: string
   settings: SymSettings
-}
-
-export type Call = (action: Action, args: SymArgs) => Promise<string>
-
-/**
- * Runs the operation for the latest request only. One call is in flight at a time; requests
- * made meanwhile collapse into the newest one, which runs when the call returns, and a
- * reply is shown only when no newer request was made since its call started. So a slow
- * reply for an old text never overwrites the output of a newer one, and typing into a huge
- * text does not pile up calls in the back end.
- */
-export class SymRunner {
-  private latest = 0
-  private pending: { seq: number; request: RunRequest } | undefined
-  private delayed: { timer: ReturnType<typeof setTimeout>; seq: number; request: RunRequest } | undefined
-  private inFlight = false
-  private idleWaiters: (() => void)[] = []
-
-  constructor(
-    private readonly call: Call,
-    /** Receives the output text of the latest request. */
-    private readonly show: (output: string) => void,
-    /** Text shown when a call fails or its reply is unreadable. */
-    private readonly failureText: (action: Action) => string,
-    /** Told whether a call is running. */
-    private readonly busy: (running: boolean) => void = () => {},
-  ) {}
-
-  /** Asks for a run; with a delay, the run waits that long for a newer request. */
-  run(request: RunRequest, delayMs = 0): void {
-    const seq = ++this.latest
-    this.cancelDelayed()
-    if (request.text === '') {
-      // Nothing to process: clear at once, and drop whatever was waiting.
-      this.pending = undefined
-      this.show('')
-      this.settleIfIdle()
-      return
-    }
-    if (delayMs > 0) {
-      const timer = setTimeout(() => this.flush(), delayMs)
-      this.delayed = { timer, seq, request }
-      return
-    }
-    this.enqueue(seq, request)
-  }
-
-  /** Starts a delayed run now. */
-  flush(): void {
-    const delayed = this.delayed
-    if (!delayed) return
-    this.cancelDelayed()
-    this.enqueue(delayed.seq, delayed.request)
-  }
-
-  /** Resolves once no run is waiting or running. */
-  idle(): Promise<void> {
-    if (this.isIdle()) return Promise.resolve()
-    return new Promise((resolve) => this.idleWaiters.push(resolve))
-  }
-
-  /** Drops a waiting run (the page is going away). */
-  dispose(): void {
-    this.cancelDelayed()
-    this.pending = undefined
-    this.latest++
-    this.settleIfIdle()
-  }
-
-  private cancelDelayed() {
-    if (this.delayed) clearTimeout(this.delayed.timer)
-    this.delayed = undefined
-  }
-
-  private enqueue(seq: number, request: RunRequest) {
-    this.pending = { seq, request }
-    if (!this.inFlight) void this.drain()
-  }
-
-  private async drain(): Promise<void> {
-    this.inFlight = true
-    this.busy(true)
-    while (this.pending) {
-      const { seq, request } = this.pending
-      this.pending = undefined
-      let output: string
-      try {
-        const reply = await this.call(request.action, symArgs(request.text, request.settings))
-        output = outputOfReply(reply) ?? this.failureText(request.action)
-      } catch {
-        output = this.failureText(request.action)
-      }
-      if (seq === this.latest) this.show(output)
-    }
-    this.inFlight = false
-    this.busy(false)
-    this.settleIfIdle()
-  }
-
-  private isIdle() {
-    return !this.inFlight && !this.pending && !this.delayed
-  }
-
-  private settleIfIdle() {
-    if (!this.isIdle()) return
-    const waiters = this.idleWaiters
-    this.idleWaiters = []
-    for (const resolve of waiters) resolve()
-  }
 }
