@@ -1,7 +1,6 @@
 #include "git_statistics/author.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "git_statistics/cmd.h"
 #include "git_statistics/util.h"
@@ -18,13 +17,13 @@ void addAlias(Author& entry, const std::string& alias) {
 
 }  // namespace
 
-std::vector<Author> mergeAuthors(const std::vector<std::string>& lines) {
+std::vector<Author> mergeAuthors(const std::vector<Identity>& lines) {
   std::vector<Author> result;
-  std::unordered_set<std::string> seen;
+  std::vector<Identity> seen;
   for (const auto& line : lines) {
-    if (line.empty() || !seen.insert(line).second) continue;
-    const auto pieces = split(line, ',');
-    Author c{std::string(pieces[0]), {}, pieces.size() > 1 ? std::string(pieces[1]) : std::string()};
+    if (std::find(seen.begin(), seen.end(), line) != seen.end()) continue;
+    seen.push_back(line);
+    Author c{line.name, {}, line.email};
     const std::string local = c.Email.substr(0, c.Email.find('@'));
     const std::string lowerName = toLower(c.Name);
     bool matched = false;
@@ -57,13 +56,23 @@ std::vector<Author> mergeAuthors(const std::vector<std::string>& lines) {
 }
 
 std::vector<Author> getAuthors(const std::string& projectDir, const std::string& since, const std::string& branch) {
-  std::vector<std::string> args{"git", "log", branch, "--format=%an,%ae", "--no-merges"};
+  // Name and e-mail are separated by a NUL byte, which neither can hold: a comma would
+  // cut a name such as "Smith, John" in two.
+  std::vector<std::string> args{"git", "log", branch, "--format=%an%x00%ae", "--no-merges"};
   if (!since.empty()) args.push_back("--since=" + since);
   if (refuseOptionLike(args, branch)) return {};
   const std::string output = execCmdChannel(projectDir, args, nullptr);
   if (output.empty()) return {};
-  std::vector<std::string> lines;
-  for (auto piece : split(output, '\n')) lines.emplace_back(piece);
+  std::vector<Identity> lines;
+  for (auto line : split(output, '\n')) {
+    if (line.empty()) continue;
+    const auto nul = line.find('\0');
+    if (nul == std::string_view::npos) {
+      lines.push_back({std::string(line), ""});
+    } else {
+      lines.push_back({std::string(line.substr(0, nul)), std::string(line.substr(nul + 1))});
+    }
+  }
   return mergeAuthors(lines);
 }
 

@@ -11,7 +11,14 @@ namespace quorvane::git_statistics {
 std::vector<Author> getAuthors(const std::string& projectDir, const std::string& since,
                                const std::string& branch);
 
-// The merge of "name,email" log lines (newest first) into authors.
-std::vector<Author> mergeAuthors(const std::vector<std::string>& lines);
+// One log line's identity.
+struct Identity {
+  std::string name;
+  std::string email;
+  bool operator==(const Identity&) const = default;
+};
+
+// The merge of the log's identities (newest first) into authors.
+std::vector<Author> mergeAuthors(const std::vector<Identity>& lines);
 
 }  // namespace quorvane::git_statistics

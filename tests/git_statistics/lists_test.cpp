@@ -89,9 +89,16 @@ TEST(AuthorMerge, IdentitiesOfOnePersonBecomeOneEntry) {
       {"the same alias is kept once; unrelated people stay apart",
        {"Carl,carl@c.org", "carl,carl@c.org", "CARL,x@c.org", "Dora,dora@d.org"},
        {{"Carl", {"carl", "CARL"}, "carl@c.org"}, {"Dora", {}, "dora@d.org"}}},
-      {"pieces after the e-mail are ignored", {"Eve,eve@e.org,extra"}, {{"Eve", {}, "eve@e.org"}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(mergeAuthors(c.lines), c.expected) << c.what;
+  for (const auto& c : cases) {
+    std::vector<Identity> identities;
+    for (const auto& line : c.lines) {
+      if (line.empty()) continue;
+      const auto comma = line.find(',');
+      identities.push_back({line.substr(0, comma), line.substr(comma + 1, line.find(',', comma + 1) - comma - 1)});
+    }
+    EXPECT_EQ(mergeAuthors(identities), c.expected) << c.what;
+  }
 }
 
 TEST(AuthorList, NonMergeAuthorsSinceADate) {
@@ -101,9 +108,9 @@ TEST(AuthorList, NonMergeAuthorsSinceADate) {
   fi.Reset("refs/heads/side", base);
   const int side = fi.Commit("refs/heads/side", "Side <side@x.org>", 1700000000, 1700000000, "side", Put("b", "1\n"));
   fi.Commit("refs/heads/main", "Merger <m@x.org>", 1700000100, 1700000100, "merge", "", side);
-  fi.Commit("refs/heads/main", "New <new@x.org>", 1700000200, 1700000200, "new", Put("c", "1\n"));
+  fi.Commit("refs/heads/main", "Smith, John <john@x.org>", 1700000200, 1700000200, "new", Put("c", "1\n"));
   repo.Import(fi);
-  const std::vector<Author> recent{{"New", {}, "new@x.org"}, {"Side", {}, "side@x.org"}};
+  const std::vector<Author> recent{{"Smith, John", {}, "john@x.org"}, {"Side", {}, "side@x.org"}};
   EXPECT_EQ(getAuthors(repo.path(), "2020-01-01", "main"), recent);
   EXPECT_EQ(getAuthors(repo.path(), "", "main").size(), 3u);
 }

@@ -1,7 +1,6 @@
 // Registry entry of the page "git-statistics".
 import { defineTool } from '@/router/types'
 
-// The tool's view is not built yet: its menu entry leads to a placeholder in the page frame.
 export default defineTool({
   path: '/git-statistic',
   container: 'git-statistic',
@@ -12,5 +11,5 @@ export default defineTool({
     keyword: 'git, statistics, 统计, 代码, code',
     icon: 'icon-gitlab',
   },
-  component: () => import('@/components/ToolPlaceholder.vue'),
+  component: () => import('./GitStatisticsView.vue'),
 })
