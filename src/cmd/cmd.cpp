@@ -13,6 +13,7 @@
 
 #include "bridge/json.h"
 #include "config/config.h"
+#include "utils/json/limited.h"
 #include "utils/runtimes/runtimes.h"
 
 namespace quorvane::cmd {
@@ -205,11 +206,7 @@ ParseResult ParseFlags(const std::vector<std::string>& args, const std::string& 
 std::string ParseMenus(const std::string& text, std::vector<Menu>& menus) {
   menus.clear();
   bridge::Json list;
-  try {
-    list = bridge::Json::parse(text);
-  } catch (const bridge::Json::exception& e) {
-    return e.what();
-  }
+  if (std::string error = utils::json::ParseLimited(text, list); !error.empty()) return error;
   if (list.is_null()) return "";
   if (!list.is_array()) return std::string("cannot read a ") + jsonKind(list) + " as the page list";
   menus.reserve(list.size());

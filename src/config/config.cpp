@@ -14,14 +14,27 @@
 #include "config/manager.h"
 #include "shell/context.h"
 #include "utils/file/file.h"
+#include "utils/json/limited.h"
 #include "utils/runtimes/runtimes.h"
 
 namespace quorvane::config {
 namespace {
 
+// A settings document is a few kilobytes; a file far beyond that is not one, and reading
+// it would only cost time and memory at every start.
+constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
+
+// Files the program creates in the settings folder hold the user's choices and paths:
+// readable by the user alone.
+constexpr unsigned kPrivateFileMode = 0600;
+
 struct Store {
   std::string dir;
-  std::mutex mu;  // guards current and brokenFile only for the pointer swap / flag
+  std::mutex mu;  // guards current and keepOldFile only for the pointer swap / flag
+  // Held by Update across replacing the current settings and writing them, so that
+  // saves reach the file in the order the settings were replaced: once they settle,
+  // the file holds what the program holds. Readers never take it.
+  std::mutex saveMu;
   std::shared_ptr<const Conf> current = std::make_shared<const Conf>();
   // The settings file found at start could not be used as it was (unreadable, not
   // JSON or with members of the wrong type); it is kept as app.conf.bak before the
@@ -48,7 +61,7 @@ void keepOldSettingsFile(const std::string& path) {
   if (::link(path.c_str(), backup.c_str()) == 0) return;
   std::string error;
   std::string old = utils::file::ReadAll(path, &error);
-  if (error.empty()) utils::file::WriteAtomic(backup, old, 0644);
+  if (error.empty()) utils::file::WriteAtomic(backup, old, kPrivateFileMode);
 }
 
 }  // namespace
@@ -58,9 +71,13 @@ bool Initialise() {
   if (!home) return false;
   Store& s = store();
   s.dir = *home + "/.quorvane";
+  // Only a folder made here gets private bits; an existing one keeps the mode its
+  // owner gave it.
   std::error_code ec;
-  std::filesystem::create_directories(s.dir, ec);
-  if (!ec) ::chmod(s.dir.c_str(), 0755);
+  if (!std::filesystem::exists(s.dir, ec)) {
+    std::filesystem::create_directories(*home, ec);
+    ::mkdir(s.dir.c_str(), 0700);
+  }
   return true;
 }
 
@@ -91,9 +108,10 @@ void InitRuntimeCfg(Conf& conf) {
 std::pair<Conf, std::string> ParseFromJson(const std::string& text) {
   Conf conf;
   std::string error;
-  Json value = Json::parse(text, nullptr, false);
-  if (value.is_discarded()) {
-    error = "invalid character in settings document: not JSON";
+  Json value;
+  std::string parseError = utils::json::ParseLimited(text, value);
+  if (!parseError.empty()) {
+    error = "settings document: " + parseError;
   } else {
     error = FromJson(value, conf);
   }
@@ -104,8 +122,17 @@ std::pair<Conf, std::string> ParseFromJson(const std::string& text) {
 std::pair<Conf, std::string> ParseFromConfigFile() {
   std::string error;
   const std::string path = SettingsFilePath();
-  std::string text = path.empty() ? "" : utils::file::ReadAll(path, &error);
-  if (path.empty()) error = "open : no such file or directory";
+  if (path.empty()) return {Conf{}, "open : no such file or directory"};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<std::uintmax_t>(st.st_size) > kMaxSettingsFileBytes) {
+    // A file too large to be settings is treated like one that is not JSON: the
+    // run-time fields are filled and the file is kept aside at the first save.
+    auto [conf, ignored] = ParseFromJson("");
+    return {conf, "settings file larger than " + std::to_string(kMaxSettingsFileBytes) + " bytes"};
+  }
+  // The limit also holds when the file grows after the check.
+  std::string text = utils::file::ReadAll(path, &error, kMaxSettingsFileBytes);
   if (!error.empty()) return {Conf{}, error};
   return ParseFromJson(text);
 }
@@ -120,7 +147,7 @@ std::string SaveTo(const Conf& conf, const std::string& path, bool stripReadOnly
     std::cout << "配置文件解析失败 " << e.what() << std::endl;
     return "";
   }
-  return utils::file::WriteAtomic(path, text, 0755);
+  return utils::file::WriteAtomic(path, text, kPrivateFileMode);
 }
 
 Conf Current() {
@@ -144,7 +171,7 @@ std::string MenusRead() {
   const std::string path = PageListFilePath();
   if (path.empty()) return "";
   std::string error;
-  std::string text = utils::file::ReadAll(path, &error);
+  std::string text = utils::file::ReadAll(path, &error, kMaxSettingsFileBytes);
   return error.empty() ? text : "";
 }
 
@@ -156,9 +183,13 @@ Manager& New(const std::string& defaultDocument) {
   auto [defaults, ignored] = ParseFromJson(defaultDocument);
   defaults.workPath = utils::runtimes::ExecutablePath();
 
+  // Saves that a crash or a kill cut short leave their temporary files behind.
+  utils::file::RemoveStaleTemporaries(path);
+  utils::file::RemoveStaleTemporaries(PageListFilePath());
+
   bool firstRun = false;
   if (path.empty() || !utils::file::Exists(path)) {
-    if (!path.empty()) utils::file::WriteAtomic(path, defaultDocument, 0755);
+    if (!path.empty()) utils::file::WriteAtomic(path, defaultDocument, kPrivateFileMode);
     firstRun = true;
   }
   auto [current, error] = ParseFromConfigFile();
@@ -193,8 +224,9 @@ void ResetForTesting() {
 Json Manager::Get() const { return ToJson(Current()); }
 
 std::string Manager::Update(const Conf& settings) {
-  SetCurrent(settings);
   Store& s = store();
+  std::lock_guard saving(s.saveMu);
+  SetCurrent(settings);
   const std::string path = SettingsFilePath();
   bool keep = false;
   {
@@ -207,7 +239,7 @@ std::string Manager::Update(const Conf& settings) {
 }
 
 void Manager::SetMenus(const std::string& pageList) {
-  std::string error = utils::file::WriteAtomic(PageListFilePath(), pageList, 0666);
+  std::string error = utils::file::WriteAtomic(PageListFilePath(), pageList, kPrivateFileMode);
   if (!error.empty()) {
     if (shell::Shell* shell = shell::Context()) shell->LogDebug("SetMenus write error:" + error);
   }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "config/config.h"
@@ -209,6 +210,99 @@ TEST_F(Settings, SetMenusWritesThePageListAndExportsOnlyToAnExistingFolder) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(exports.load(), 1);
   EXPECT_EQ(exportedFolder, home / "scripts");
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+TEST_F(Settings, NewFilesArePrivateAndExistingModesAreKept) {
+  ::umask(022);
+  Manager& m = start();
+  m.SetMenus("[]");
+  EXPECT_EQ(modeOf(home / ".quorvane"), 0700u);
+  EXPECT_EQ(modeOf(settingsFile()), 0600u);
+  EXPECT_EQ(modeOf(home / ".quorvane/pages.json"), 0600u);
+
+  // The owner's own choices survive a restart and a save.
+  ::chmod((home / ".quorvane").c_str(), 0750);
+  ::chmod(settingsFile().c_str(), 0640);
+  ResetForTesting();
+  Manager& again = start();
+  EXPECT_EQ(again.Update(Current()), "");
+  EXPECT_EQ(modeOf(home / ".quorvane"), 0750u);
+  EXPECT_EQ(modeOf(settingsFile()), 0640u);
+}
+
+TEST_F(Settings, ALinkedSettingsFileIsSavedAtItsTarget) {
+  const std::string target = home / "dotfiles/quorvane.conf";
+  WriteFile(target, R"({"locale": "zh-TW"})");
+  ::mkdir((home / ".quorvane").c_str(), 0700);
+  ASSERT_EQ(::symlink(target.c_str(), settingsFile().c_str()), 0);
+  Manager& m = start();
+  Conf conf = Current();
+  EXPECT_EQ(conf.locale, "zh-TW");
+  conf.ignoreUpdateVersion = "9.9.9";
+  EXPECT_EQ(m.Update(conf), "");
+  struct stat st {};
+  ASSERT_EQ(::lstat(settingsFile().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Json::parse(ReadFile(target))["ignoreUpdateVersion"], "9.9.9");
+}
+
+TEST_F(Settings, TemporariesOfCrashedSavesAreRemovedAtStart) {
+  writeSettings("{}");
+  WriteFile(home / ".quorvane/app.conf.tmp-8c1f00aa", "{\"lo");
+  WriteFile(home / ".quorvane/pages.json.tmp-3", "[");
+  WriteFile(home / ".quorvane/notes.txt", "mine");
+  start();
+  EXPECT_FALSE(std::filesystem::exists(home / ".quorvane/app.conf.tmp-8c1f00aa"));
+  EXPECT_FALSE(std::filesystem::exists(home / ".quorvane/pages.json.tmp-3"));
+  EXPECT_EQ(ReadFile(home / ".quorvane/notes.txt"), "mine");
+}
+
+TEST_F(Settings, OversizedOrDeeplyNestedFilesAreKeptAsideAndStartFromDefaults) {
+  // Each is an unusable settings file: the start is quick, the run-time fields are
+  // filled, and the file is kept as app.conf.bak at the first save.
+  const std::string tooDeep = std::string(200000, '[') + std::string(200000, ']');
+  const std::string tooLarge = "{\"locale\": \"zh-TW\", \"x\": \"" + std::string(2 << 20, 'a') + "\"}";
+  for (const std::string& text : {tooDeep, tooLarge}) {
+    ResetForTesting();
+    writeSettings(text);
+    Manager& m = start();
+    Conf conf = Current();
+    EXPECT_EQ(conf.appearance->titleBarStyle, "linux");
+    EXPECT_EQ(conf.locale, "en-US");
+    EXPECT_EQ(conf.version, "1.1.4");
+    EXPECT_EQ(m.Update(conf), "");
+    EXPECT_EQ(ReadFile(settingsFile() + ".bak").size(), text.size());
+  }
+  auto [parsed, error] = ParseFromJson(tooDeep);
+  EXPECT_NE(error, "");
+}
+
+TEST_F(Settings, OverlappingUpdatesLeaveTheFileEqualToTheCurrentSettings) {
+  Manager& m = start();
+  for (int round = 0; round < 60; ++round) {
+    std::atomic<int> ready{0};
+    auto update = [&](const std::string& version) {
+      Conf c = Current();
+      c.ignoreUpdateVersion = version;
+      ready++;
+      while (ready.load() < 2) {
+      }
+      m.Update(c);
+    };
+    std::thread a(update, "a" + std::to_string(round));
+    std::thread b(update, "b" + std::to_string(round));
+    a.join();
+    b.join();
+    const std::string saved =
+        Json::parse(ReadFile(settingsFile()))["ignoreUpdateVersion"].get<std::string>();
+    ASSERT_EQ(saved, Current().ignoreUpdateVersion) << "round " << round;
+  }
 }
 
 TEST_F(Settings, ConcurrentUpdatesAndReadsStayConsistent) {

@@ -1,0 +1,39 @@
+#include "utils/json/limited.h"
+
+namespace quorvane::utils::json {
+
+std::string CheckDepth(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;  // the escaped character cannot end the string
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        inString = true;
+        break;
+      case '[':
+      case '{':
+        if (++depth > maxDepth) {
+          return "json: nested deeper than " + std::to_string(maxDepth) + " levels";
+        }
+        break;
+      case ']':
+      case '}':
+        --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return "";
+}
+
+}  // namespace quorvane::utils::json
