@@ -5,6 +5,7 @@
 #include "bridge/json.h"
 #include "shell/context.h"
 #include "utils/file/file.h"
+#include "utils/json/limited.h"
 
 #ifndef QUORVANE_PACKAGE_NAME
 #error "QUORVANE_PACKAGE_NAME must be defined by the build"
@@ -113,10 +114,8 @@ std::string_view IconPng() { return {reinterpret_cast<const char*>(kIconPngData)
 
 void ExportScripts(const std::string& pageListText, const std::string& folder) {
   bridge::Json list;
-  try {
-    list = bridge::Json::parse(pageListText);
-  } catch (const bridge::Json::exception& e) {
-    std::printf("%s\n", e.what());
+  if (std::string error = utils::json::ParseLimited(pageListText, list); !error.empty()) {
+    std::printf("%s\n", error.c_str());
     std::fflush(stdout);
     return;
   }
