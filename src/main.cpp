@@ -178,7 +178,9 @@ int main(int argc, char** argv) {
       sender.join();
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     };
-    std::string error = shell->Run(app::MainWindowOptions(frameless), hooks, registry);
+    shell::WindowOptions options = app::MainWindowOptions(frameless);
+    options.background = app::WindowBackground(settings);
+    std::string error = shell->Run(options, hooks, registry);
 #ifdef QUORVANE_HAS_GIT_STATISTICS
     // A count still running is cancelled, so that no git process outlives the window.
     gitStatistics.CancelListCounter();

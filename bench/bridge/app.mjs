@@ -127,7 +127,8 @@ export async function startApp({ acceptEncoding = '' } = {}) {
     return (Number(fields[11]) + Number(fields[12])) * 10
   }
 
-  return { call, post, stop, cpuMs, connections: () => sockets }
+  const url = `http://127.0.0.1:${serving.port}/?token=${serving.token}`
+  return { url, call, post, stop, cpuMs, connections: () => sockets }
 }
 
 export function median(values) {

@@ -2,7 +2,8 @@
 // HTTP, as a page calls them), against `openssl enc` on the same bytes. AES-128-CBC with
 // PKCS#7 and base64, key and IV "9572" fitted to 16 bytes. Our time runs from sending the
 // call to the parsed result text, both JSON layers included; openssl's is the whole
-// command with its base64 output read back. Medians of RUNS runs. Each size is measured
+// command reading its input from a file and writing its base64 output to a file (feeding it
+// through pipes from this script would mostly measure the pipes). Medians of RUNS runs. Each size is measured
 // twice: as a browser page makes the call (Accept-Encoding as Chromium and WebKit send it,
 // so the server may compress the reply) and as a plain client that accepts no encoding. The CPU columns (the
 // server process, this script's own share as the page, user+system of openssl) show the
@@ -10,7 +11,7 @@
 //
 //   node bridge_bench.mjs [MEGABYTES...]     (default: 1 10; RUNS=5; CLIENTS="page plain")
 import { spawnSync } from 'node:child_process'
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs'
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { startApp, median, nowMs, BROWSER_ACCEPT_ENCODING } from '../bridge/app.mjs'
@@ -40,15 +41,24 @@ function text(bytes) {
 const scratch = mkdtempSync(join(tmpdir(), 'quorvane-bench-'))
 const timesFile = join(scratch, 'times')
 
+const inFile = join(scratch, 'in')
+const outFile = join(scratch, 'out')
+let inFileText
+
+// openssl from file to file; the input file is written (once per text) outside the timing.
 function openssl(decrypt, input) {
-  const args = ['enc', '-aes-128-cbc', '-K', fitted, '-iv', fitted, '-base64', '-A']
+  if (inFileText !== input) {
+    writeFileSync(inFile, input, 'latin1')
+    inFileText = input
+  }
+  const args = ['enc', '-aes-128-cbc', '-K', fitted, '-iv', fitted, '-base64', '-A', '-in', inFile, '-out', outFile]
   if (decrypt) args.splice(1, 0, '-d')
   const start = nowMs()
-  const run = spawnSync('/usr/bin/time', ['-f', '%U %S', '-o', timesFile, 'openssl', ...args], { input, maxBuffer: 1 << 30 })
+  const run = spawnSync('/usr/bin/time', ['-f', '%U %S', '-o', timesFile, 'openssl', ...args], { stdio: ['ignore', 'ignore', 'pipe'] })
   const ms = nowMs() - start
   if (run.status !== 0) throw new Error(`openssl: ${run.stderr}`)
   const [user, system] = readFileSync(timesFile, 'utf8').trim().split(' ').map(Number)
-  return { ms, cpu: (user + system) * 1000, out: run.stdout.toString('latin1').trim() }
+  return { ms, cpu: (user + system) * 1000, out: readFileSync(outFile, 'latin1').trim() }
 }
 
 async function ours(app, method, input) {

@@ -108,6 +108,11 @@ shell::WindowOptions MainWindowOptions(bool frameless) {
   return o;
 }
 
+shell::Rgba WindowBackground(const config::Conf& settings) {
+  const bool dark = settings.appearance && settings.appearance->theme == "dark";
+  return dark ? shell::Rgba{0x1e, 0x1e, 0x1e, 255} : shell::Rgba{0xff, 0xff, 0xff, 255};
+}
+
 std::vector<MenuItem> BuildMenus(const std::string& platform) {
   std::string os = platform;
   std::transform(os.begin(), os.end(), os.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -41,6 +41,10 @@ bool Frameless(const config::Conf& settings, const std::string& platform);
 // The window options of the main window.
 shell::WindowOptions MainWindowOptions(bool frameless);
 
+// The web view's background, painted before the page's first frame: the saved theme's
+// content colour, so that a dark window does not flash light while the pages load.
+shell::Rgba WindowBackground(const config::Conf& settings);
+
 // One entry of the application menu.
 struct MenuItem {
   enum class Kind { Submenu, Action, Separator, EditRole };

@@ -32,6 +32,16 @@ TEST(Window, FramelessUnlessMacWithNativeTitleBar) {
   EXPECT_EQ(o.background.a, 1);
 }
 
+TEST(WindowOptions, BackgroundFollowsTheSavedTheme) {
+  config::Conf settings;
+  auto light = WindowBackground(settings);
+  EXPECT_EQ(std::tie(light.r, light.g, light.b, light.a), std::make_tuple(0xff, 0xff, 0xff, 0xff));
+  settings.appearance = config::Appearance{};
+  settings.appearance->theme = "dark";
+  auto dark = WindowBackground(settings);
+  EXPECT_EQ(std::tie(dark.r, dark.g, dark.b, dark.a), std::make_tuple(0x1e, 0x1e, 0x1e, 0xff));
+}
+
 TEST(Menus, OnlyMacHasTheApplicationMenu) {
   EXPECT_TRUE(BuildMenus("linux").empty());
   EXPECT_TRUE(BuildMenus("windows").empty());

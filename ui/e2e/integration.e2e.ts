@@ -27,8 +27,18 @@ test('choosing a Raycast folder saves it, tells the user and exports the scripts
     const script = await waitForFile(join(folder, 'json-editor.sh'))
     expect(script).toContain('# @raycast.title JSON Editor')
     await waitForFile(join(folder, 'icon.png'))
-    await appPage.getByTestId('info-ok').click()
+    // The 200-pixel OK button fits the 300-pixel dialog (no horizontal scroll bar).
+    const overflow = await appPage
+      .getByTestId('info-dialog')
+      .locator('.window-frame-body')
+      .evaluate((el) => el.scrollWidth - el.clientWidth)
+    expect(overflow).toBe(0)
+    await expect(appPage.getByTestId('info-ok')).toBeVisible()
+    // Escape closes it; the settings dialog below keeps the focus (its opener is gone).
+    await appPage.keyboard.press('Escape')
     await expect(appPage.getByTestId('info-dialog')).toHaveCount(0)
+    await expect(appPage.getByTestId('setting-dialog')).toBeVisible()
+    expect(await appPage.evaluate(() => document.querySelector('[data-testid="setting-dialog"]')?.contains(document.activeElement))).toBe(true)
 
     await appPage.getByTestId('raycast-disable').click()
     await expect(appPage.getByTestId('raycast-select')).toBeVisible()

@@ -3,8 +3,10 @@
 export interface Tab {
   /** Page name of the tab's route. */
   name: string
-  /** Translated title at the time the tab was opened; it keeps its language. */
+  /** Translated title at the time the tab was opened. */
   title: string
+  /** Message key of the title: the tab bar shows it in the current language. */
+  titleKey?: string
   icon: string
   selected: boolean
 }
