@@ -186,8 +186,12 @@ int main(int argc, char** argv) {
     gitStatistics.CancelListCounter();
 #endif
     // 10.
-    if (!error.empty()) std::cerr << "Error: " << error << std::endl;
     shell::SetContext(nullptr);
+    if (!error.empty()) {
+      // A window or page server that could not run is a failed start.
+      std::cerr << "Error: " << error << std::endl;
+      return 1;
+    }
   } catch (const std::exception& e) {
     std::cerr << "crash: " << e.what() << std::endl;
   }

@@ -301,28 +301,35 @@ std::string NotifyQuery(const std::string& page) {
   return query;
 }
 
-void SendNotify(const std::string& page, int port) {
+std::string SendNotify(const std::string& page, int port) {
   httplib::Client client("127.0.0.1", port);
-  client.set_connection_timeout(1);
-  client.set_read_timeout(2);
-  client.set_write_timeout(2);
+  client.set_connection_timeout(2);
+  client.set_read_timeout(5);
+  client.set_write_timeout(5);
   client.set_keep_alive(false);
   client.set_url_encode(false);  // the query is already encoded
-  client.Get("/notify?" + NotifyQuery(page));
+  auto result = client.Get("/notify?" + NotifyQuery(page));
+  if (!result) return httplib::to_string(result.error());
+  if (result->status != 200) {
+    return "status " + std::to_string(result->status) + (result->body.empty() ? "" : ": ") +
+           result->body;
+  }
+  return "";
 }
 
-void OpenPage(const std::string& page, bool headless, int port) {
+std::string OpenPage(const std::string& page, bool headless, int port) {
   if (PortTaken(port)) {
-    SendNotify(page, port);
-    return;
+    const std::string error = SendNotify(page, port);
+    return error.empty() ? "" : "notify request failed: " + error;
   }
-  if (!headless) return;  // this process opens the window and delivers the page itself
+  if (!headless) return "";  // this process opens the window and delivers the page itself
   const std::string error =
       utils::runtimes::StartDetached(utils::runtimes::ExecutablePath(), {"-page", page});
   if (!error.empty()) {
     std::printf("run app error: %s\n", error.c_str());
     std::fflush(stdout);
   }
+  return "";
 }
 
 bool Handle(int argc, char** argv) {
@@ -338,7 +345,15 @@ bool Handle(int argc, char** argv) {
   if (!parsed.flags.query.empty()) {
     RunQuery(parsed.flags.query);
   } else if (!parsed.flags.page.empty()) {
-    OpenPage(parsed.flags.page, parsed.flags.headless, config::NotifyPort());
+    // A launcher learns from the status and standard error that the page did not open.
+    const std::string error = OpenPage(parsed.flags.page, parsed.flags.headless, config::NotifyPort());
+    if (!error.empty()) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      if (parsed.flags.headless) {
+        std::fflush(stdout);
+        std::exit(1);
+      }
+    }
   }
   return parsed.flags.headless;
 }

@@ -58,19 +58,22 @@ void RunQuery(const std::string& query);
 // Whether a TCP port on 127.0.0.1 is taken: listening on it fails.
 bool PortTaken(int port);
 
-// Asks the notify server on 127.0.0.1:port to show the page. The reply and any failure are
-// ignored; the request gives up after a short time.
-void SendNotify(const std::string& page, int port = kNotifyPort);
+// Asks the notify server on 127.0.0.1:port to show the page. Returns "" when it answered
+// with status 200, else what went wrong; the request gives up after a few seconds.
+std::string SendNotify(const std::string& page, int port = kNotifyPort);
 
 // The query text of a notify request for the page: "page=" and the percent-encoded name.
 std::string NotifyQuery(const std::string& page);
 
 // Opens the page: forwards it to the running instance when the notify port is taken;
 // otherwise, when headless, starts this executable detached with "-page" and the name.
-void OpenPage(const std::string& page, bool headless, int port = kNotifyPort);
+// Returns "notify request failed: ..." when the running instance did not take the
+// request, else "". Handle prints it on standard error and, with -s, ends with status 1.
+std::string OpenPage(const std::string& page, bool headless, int port = kNotifyPort);
 
 // Parses the command line and runs the query or page mode. Ends the process on a bad
-// command line (status 2) or -h / -help (status 0). Returns whether -s was given.
+// command line (status 2), -h / -help (status 0) or, with -s, a page request that the
+// running instance did not take (status 1). Returns whether -s was given.
 bool Handle(int argc, char** argv);
 
 // The page asked for with -page in this process (empty when none). Written once by Handle

@@ -11,12 +11,14 @@ namespace quorvane::server {
 
 inline constexpr int kPort = 39878;
 
-// An HTTP server on 127.0.0.1 with the one route "/notify" (any method; the query member
-// "page" names the page, the first value when repeated). It answers "notify success." to
-// every request of that route and 404 "404 page not found" to any other path. Requests
-// are bounded: request line and header lines up to 8 KiB, bodies up to 64 KiB, a small
-// pool of worker threads with a bounded queue of waiting connections, and keep-alive
-// connections that close after a few requests or a short idle time.
+// An HTTP server on 127.0.0.1 with the one route "/notify" (GET; the query member "page"
+// names the page, the first value when repeated). It answers "notify success." to every
+// request of that route and 404 "404 page not found" to any other path. Requests from
+// web pages are refused: 405 for a method other than GET, 403 for a request with an
+// Origin or Sec-Fetch-* header or a Host other than 127.0.0.1 or localhost with the
+// port. Request heads are gathered without holding a worker and must arrive within a
+// deadline, so slow or idle connections cannot keep launchers from being answered;
+// request lines and header lines up to 8 KiB, bodies up to 64 KiB.
 class Server {
  public:
   Server();
@@ -34,6 +36,9 @@ class Server {
   // Ends Listen() (waiting for it to have started when it runs on another thread) and
   // finishes the requests in progress. Safe to call more than once.
   void Stop();
+
+  // Connections whose request head is awaited (for tests).
+  std::size_t PendingForTesting() const;
 
  private:
   struct Impl;

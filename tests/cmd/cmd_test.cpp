@@ -232,6 +232,11 @@ class Receiver {
       pages_.push_back(request.get_param_value("page"));
       pageCounts_.push_back(request.get_param_value_count("page"));
       params_.push_back(request.params.size());
+      if (request.get_param_value("page") == "refused") {
+        response.status = 403;
+        response.set_content("forbidden", "text/plain");
+        return;
+      }
       response.set_content("notify success.", "text/plain");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -257,7 +262,7 @@ class Receiver {
 TEST(Cmd, OpenPageForwardsToTheRunningInstance) {
   Receiver receiver;
   ASSERT_GT(receiver.port(), 0);
-  cmd::OpenPage("json-editor", true, receiver.port());
+  EXPECT_EQ(cmd::OpenPage("json-editor", true, receiver.port()), "");
   std::lock_guard lock(receiver.mutex_);
   ASSERT_EQ(receiver.paths_.size(), 1u);
   EXPECT_EQ(receiver.paths_[0], "/notify");
@@ -291,13 +296,25 @@ TEST(Cmd, PageNamesCannotAlterTheRequest) {
   EXPECT_EQ(cmd::NotifyQuery("a b&c"), "page=a%20b%26c");
 }
 
-TEST(Cmd, ForwardingToNoInstanceFailsQuietly) {
+TEST(Cmd, AForwardThatFailsIsReportedAndEndsWithAnErrorStatus) {
   int port;
   {
     Receiver gone;
     port = gone.port();
   }
-  cmd::SendNotify("json-editor", port);  // refused: returns without a hang or a throw
+  EXPECT_NE(cmd::SendNotify("json-editor", port), "");  // refused connection, no hang
+
+  Receiver receiver;
+  EXPECT_EQ(cmd::OpenPage("refused", true, receiver.port()),
+            "notify request failed: status 403: forbidden");
+
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ::setenv("QUORVANE_NOTIFY_PORT", std::to_string(receiver.port()).c_str(), 1);
+  std::vector<std::string> args = {"quorvane", "-s", "-page", "refused"};
+  char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data()};
+  EXPECT_EXIT(cmd::Handle(4, argv), ::testing::ExitedWithCode(1),
+              "notify request failed: status 403");
+  ::unsetenv("QUORVANE_NOTIFY_PORT");
 }
 
 }  // namespace

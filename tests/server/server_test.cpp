@@ -131,22 +131,40 @@ TEST_F(NotifyServer, EveryOtherPathIsNotFound) {
   EXPECT_TRUE(eventsOf(shell_).empty());
 }
 
-TEST_F(NotifyServer, AnyMethodReachesTheRoute) {
-  auto c = client();
-  const httplib::Params none;
-  std::vector<httplib::Result> results;
-  results.push_back(c.Post("/notify?page=post", "body", "text/plain"));
-  results.push_back(c.Put("/notify?page=put", "", "text/plain"));
-  results.push_back(c.Patch("/notify?page=patch", "", "text/plain"));
-  results.push_back(c.Delete("/notify?page=delete"));
-  results.push_back(c.Options("/notify?page=options"));
-  results.push_back(c.Head("/notify?page=head"));
-  for (auto& res : results) {
-    ASSERT_TRUE(res);
-    EXPECT_EQ(res->status, 200);
+TEST_F(NotifyServer, RequestsAWebPageCouldSendAreRefused) {
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
+  struct Case {
+    std::string request;
+    const char* status;
+  } cases[] = {
+      {"POST /notify?page=a HTTP/1.1\r\n" + host + "Content-Length: 4\r\n\r\nbody", "405"},
+      {"PUT /notify?page=a HTTP/1.1\r\n" + host + "\r\n", "405"},
+      {"OPTIONS /notify?page=a HTTP/1.1\r\n" + host + "\r\n", "405"},
+      {"HEAD /notify?page=a HTTP/1.1\r\n" + host + "\r\n", "405"},
+      {"DELETE /notify?page=a HTTP/1.1\r\n" + host + "\r\n", "405"},
+      {"GET /notify?page=a HTTP/1.1\r\n" + host + "Origin: https://evil.example\r\n\r\n", "403"},
+      {"GET /notify?page=a HTTP/1.1\r\n" + host + "origin: null\r\n\r\n", "403"},
+      {"GET /notify?page=a HTTP/1.1\r\n" + host + "Sec-Fetch-Mode: no-cors\r\n\r\n", "403"},
+      {"GET /notify?page=a HTTP/1.1\r\n" + host + "sec-fetch-site: cross-site\r\n\r\n", "403"},
+      {"GET /notify?page=a HTTP/1.1\r\nHost: evil.example:" + std::to_string(port_) + "\r\n\r\n",
+       "403"},
+      {"GET /notify?page=a HTTP/1.1\r\nHost: 127.0.0.1:1\r\n\r\n", "403"},
+  };
+  for (const auto& c : cases) {
+    // A refused request closes the connection: what follows it is never a request.
+    const std::string reply = raw(c.request + "GET /notify?page=smuggled HTTP/1.1\r\n" + host + "\r\n");
+    EXPECT_EQ(reply.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << c.request << reply;
   }
-  EXPECT_EQ(notifiedPages(shell_),
-            (std::vector<std::string>{"post", "put", "patch", "delete", "options", "head"}));
+  EXPECT_TRUE(eventsOf(shell_).empty());
+
+  // What launchers send: plain GET with a loopback Host (any case), or no Host at all.
+  for (const std::string& allowed :
+       {"Host: localhost:" + std::to_string(port_) + "\r\n", "Host: LOCALHOST:" + std::to_string(port_) + "\r\n",
+        host, std::string()}) {
+    const std::string reply = raw("GET /notify?page=ok HTTP/1.1\r\n" + allowed + "Connection: close\r\n\r\n");
+    EXPECT_NE(reply.find("notify success."), std::string::npos) << allowed << reply;
+  }
+  EXPECT_EQ(notifiedPages(shell_).size(), 4u);
 }
 
 TEST_F(NotifyServer, NoShellYetStillAnswers) {
@@ -181,10 +199,10 @@ TEST_F(NotifyServer, OverlongRequestsAreRefusedAndTheServerGoesOn) {
   for (int i = 0; i < 100000; ++i) headers += "X-Filler-" + std::to_string(i) + ": yyyyyyyy\r\n";
   reply = raw(headers + "\r\n");
   EXPECT_EQ(reply.find("notify success."), std::string::npos);
-  // A body past the limit.
+  // A body is refused with its method, before it is read.
   res = c.Post("/notify?page=big", std::string(1 << 20, 'b'), "text/plain");
   if (res) {
-    EXPECT_EQ(res->status, 413);
+    EXPECT_EQ(res->status, 405);
   }
   EXPECT_TRUE(eventsOf(shell_).empty());
   // The server still answers.
@@ -195,10 +213,11 @@ TEST_F(NotifyServer, OverlongRequestsAreRefusedAndTheServerGoesOn) {
 }
 
 TEST_F(NotifyServer, PipelinedRequestsOnOneConnection) {
+  const std::string host = "Host: localhost:" + std::to_string(port_) + "\r\n";
   const std::string reply =
-      raw("GET /notify?page=one HTTP/1.1\r\nHost: x\r\n\r\n"
-          "GET /missing HTTP/1.1\r\nHost: x\r\n\r\n"
-          "GET /notify?page=two HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+      raw("GET /notify?page=one HTTP/1.1\r\n" + host + "\r\n"
+          "GET /missing HTTP/1.1\r\n" + host + "\r\n"
+          "GET /notify?page=two HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
   EXPECT_NE(reply.find("404 page not found"), std::string::npos) << reply;
   EXPECT_EQ(notifiedPages(shell_), (std::vector<std::string>{"one", "two"}));
 }
