@@ -1,7 +1,6 @@
 // Registry entry of the page "base64Image".
 import { defineTool } from '@/router/types'
 
-// The tool's view is not built yet: its menu entry leads to a placeholder in the page frame.
 export default defineTool({
   path: '/base64Image',
   container: 'base64Images',
@@ -12,5 +11,5 @@ export default defineTool({
     keyword: 'base64Image,Base64图像',
     icon: 'icon-translate',
   },
-  component: () => import('@/components/ToolPlaceholder.vue'),
+  component: () => import('./Base64ImageView.vue'),
 })

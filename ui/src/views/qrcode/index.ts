@@ -1,7 +1,6 @@
 // Registry entry of the page "qrcode".
 import { defineTool } from '@/router/types'
 
-// The tool's view is not built yet: its menu entry leads to a placeholder in the page frame.
 export default defineTool({
   path: '/qrcode',
   container: 'qrcode_generators',
@@ -12,5 +11,5 @@ export default defineTool({
     keyword: 'qrcode,二维码,生成,generator',
     icon: 'icon-qrcode',
   },
-  component: () => import('@/components/ToolPlaceholder.vue'),
+  component: () => import('./QrcodeView.vue'),
 })

@@ -1,0 +1,8 @@
+// Base64 image page, simplified Chinese.
+export default {
+  'base64.raw': '原始',
+  'base64.data': '数据',
+  'base64.import': '导入',
+  'base64.save': '保存',
+  'base64.drag': '拖入文件解码',
+}

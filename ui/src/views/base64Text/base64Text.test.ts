@@ -1,0 +1,48 @@
+import { describe, expect, it } from 'vitest'
+import { convert, decodeText, encodeText, initialState, switchAction } from './base64Text'
+
+const t = (key: string) => `<${key}>`
+
+describe('base64 text conversion', () => {
+  it.each([
+    ['é', 'w6k='],
+    ['I am the base64 text encoder of quorvane', 'SSBhbSB0aGUgYmFzZTY0IHRleHQgZW5jb2RlciBvZiBxdW9ydmFuZQ=='],
+    ['中文😀', '5Lit5paH8J+YgA=='],
+    ['a', 'YQ=='],
+  ])('encodes %s as UTF-8 and decodes it back', (text, base64) => {
+    expect(encodeText(text)).toBe(base64)
+    expect(decodeText(base64, false)).toBe(text)
+  })
+
+  it('encodes texts far larger than one piece', () => {
+    const text = 'ab€'.repeat(200_000)
+    expect(decodeText(encodeText(text), false)).toBe(text)
+  })
+
+  it('ignores white space and turns invalid UTF-8 into U+FFFD', () => {
+    expect(decodeText(' w6\n k=\t', false)).toBe('é')
+    expect(decodeText('/w==', false)).toBe('\uFFFD')
+  })
+
+  it('strips a data URL prefix only when asked', () => {
+    const input = 'data:text/plain;base64,w6k='
+    expect(convert('decode', input, true, t)).toBe('é')
+    expect(convert('decode', input, false, t)).toBe('<base64.dec.error>')
+  })
+
+  it('reports malformed base64 and clears the output for an empty input', () => {
+    expect(convert('decode', 'not base64!', true, t)).toBe('<base64.dec.error>')
+    expect(convert('decode', 'abcde', true, t)).toBe('<base64.dec.error>')
+    expect(convert('encode', '', true, t)).toBe('')
+    expect(convert('decode', '', true, t)).toBe('')
+  })
+
+  it('moves the output into the input when the action changes', () => {
+    const state = initialState()
+    state.output = convert('encode', state.input, true, t)
+    const next = switchAction(state, 'decode')
+    expect(next).toEqual({ action: 'decode', input: state.output })
+    expect(convert('decode', next.input, true, t)).toBe(state.input)
+    expect(switchAction(state, 'encode')).toEqual({ action: 'encode', input: state.input })
+  })
+})
