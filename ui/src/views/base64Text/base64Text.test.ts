@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { convert, decodeText, encodeText, initialState, switchAction } from './base64Text'
+import { LARGE_TEXT, convert, decodeText, encodeText, initialState, runDelay, switchAction } from './base64Text'
 
 const t = (key: string) => `<${key}>`
 
@@ -44,5 +44,15 @@ describe('base64 text conversion', () => {
     expect(next).toEqual({ action: 'decode', input: state.output })
     expect(convert('decode', next.input, true, t)).toBe(state.input)
     expect(switchAction(state, 'encode')).toEqual({ action: 'encode', input: state.input })
+  })
+})
+
+describe('timing', () => {
+  it('waits for a pause only while a large text is being changed', () => {
+    const large = 'x'.repeat(LARGE_TEXT + 1)
+    expect(runDelay(undefined, large)).toBe(0)
+    expect(runDelay('abc', 'abcd')).toBe(0)
+    expect(runDelay(large, `${large}y`)).toBeGreaterThan(0)
+    expect(runDelay(large, large)).toBe(0)
   })
 })

@@ -47,6 +47,22 @@ export function decodeText(text: string, stripPrefix: boolean): string {
   return new TextDecoder('utf-8').decode(bytes)
 }
 
+/** Converts an input; throws when it cannot be converted. */
+export function convertOrThrow(action: Action, input: string, stripPrefix: boolean): string {
+  return action === 'encode' ? encodeText(input) : decodeText(input, stripPrefix)
+}
+
+export const failureKey = (action: Action) => (action === 'encode' ? 'base64.enc.error' : 'base64.dec.error')
+
+/** How long to wait before converting: large texts wait for a pause in typing. */
+export function runDelay(before: string | undefined, now: string): number {
+  if (before === undefined || before === now || now.length <= LARGE_TEXT) return 0
+  return LARGE_TEXT_DELAY_MS
+}
+
+/** Inputs up to this length are converted on the page's thread (too quick to notice). */
+export const WORKER_THRESHOLD = 256 * 1024
+
 /** The output for an input: the converted text, or the failure text of the action. */
 export function convert(
   action: Action,
@@ -56,9 +72,9 @@ export function convert(
 ): string {
   if (input === '') return ''
   try {
-    return action === 'encode' ? encodeText(input) : decodeText(input, stripPrefix)
+    return convertOrThrow(action, input, stripPrefix)
   } catch {
-    return translate(action === 'encode' ? 'base64.enc.error' : 'base64.dec.error')
+    return translate(failureKey(action))
   }
 }
 
