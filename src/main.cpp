@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -57,12 +58,15 @@ void onQuitSignal(int) {
   [[maybe_unused]] auto n = ::write(quitPipe[1], &byte, 1);
 }
 
-void quitOnSignals(shell::Shell& s) {
+// `beforeQuit` cancels long work in flight first, so that the shell's wait for running
+// bridge calls ends at once.
+void quitOnSignals(shell::Shell& s, std::function<void()> beforeQuit) {
   if (::pipe2(quitPipe, O_CLOEXEC) != 0) return;
-  std::thread([&s] {
+  std::thread([&s, beforeQuit = std::move(beforeQuit)] {
     char byte;
     while (::read(quitPipe[0], &byte, 1) < 0 && errno == EINTR) {
     }
+    if (beforeQuit) beforeQuit();
     s.Quit();
   }).detach();
   struct sigaction action {};
@@ -161,7 +165,13 @@ int main(int argc, char** argv) {
     // 9. The window.
     std::unique_ptr<shell::Shell> shell = makeShell();
     shell::BindRuntime(registry, *shell);
-    quitOnSignals(*shell);
+    // Work that a quit must not wait for: a line count in progress is cancelled.
+    std::function<void()> cancelInFlight = [&] {
+#ifdef QUORVANE_HAS_GIT_STATISTICS
+      gitStatistics.CancelListCounter();
+#endif
+    };
+    quitOnSignals(*shell, cancelInFlight);
     appService.SetShell(shell.get());
     shell::Hooks hooks;
     hooks.startUp = [](shell::Shell& s) { shell::SetContext(&s); };
@@ -172,7 +182,8 @@ int main(int argc, char** argv) {
       (void)s;
 #endif
     };
-    hooks.onShutdown = [](shell::Shell&) {
+    hooks.onShutdown = [&cancelInFlight](shell::Shell&) {
+      cancelInFlight();
       // Give the quit event a moment to leave before the process ends.
       std::thread sender([] { trace::Event("退出应用"); });
       sender.join();
@@ -181,10 +192,8 @@ int main(int argc, char** argv) {
     shell::WindowOptions options = app::MainWindowOptions(frameless);
     options.background = app::WindowBackground(settings);
     std::string error = shell->Run(options, hooks, registry);
-#ifdef QUORVANE_HAS_GIT_STATISTICS
     // A count still running is cancelled, so that no git process outlives the window.
-    gitStatistics.CancelListCounter();
-#endif
+    cancelInFlight();
     // 10.
     shell::SetContext(nullptr);
     if (!error.empty()) {

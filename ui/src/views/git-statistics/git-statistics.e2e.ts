@@ -3,6 +3,7 @@ import { execFileSync } from 'node:child_process'
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
+import type { Page } from '@playwright/test'
 import { test, expect } from '../../../e2e/fixtures'
 
 // origin/main (checked out as main) and origin/dev; Ann Lee twice with the same
@@ -30,11 +31,21 @@ function prepareRepository(): { root: string; repo: string } {
   return { root, repo }
 }
 
+// Through the sidebar once the start-up navigation to the home page is over.
+async function openPage(page: Page) {
+  await expect(page.getByTestId('home')).toBeVisible()
+  // The page's code loads on first use, which takes a while on a busy machine; a load
+  // that failed is retried by clicking again.
+  await expect(async () => {
+    await page.getByTestId('menu-item-git-statistics').click()
+    await expect(page.getByTestId('git-page')).toBeVisible({ timeout: 10_000 })
+  }).toPass({ timeout: 40_000 })
+}
+
 test('a typed folder loads branch, authors and counts; detail and CSV export', async ({ appPage }) => {
   const { root, repo } = prepareRepository()
   try {
-    await appPage.getByTestId('menu-item-git-statistics').click()
-    await expect(appPage.getByTestId('git-page')).toBeVisible()
+    await openPage(appPage)
     const folder = appPage.getByTestId('git-folder').locator('input')
     await folder.fill(repo)
     await folder.press('Tab')
@@ -84,7 +95,7 @@ test('a typed folder loads branch, authors and counts; detail and CSV export', a
 })
 
 test('a folder that does not exist says so and loads nothing', async ({ appPage }) => {
-  await appPage.getByTestId('menu-item-git-statistics').click()
+  await openPage(appPage)
   const folder = appPage.getByTestId('git-folder').locator('input')
   await folder.fill('/no/such/folder')
   await folder.press('Tab')
