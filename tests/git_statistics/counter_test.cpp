@@ -200,6 +200,8 @@ TEST(OnePassCount, SameAsGitsOwnAuthorFilter) {
   expectSameAsPerAuthorGit(all, "extended patterns");
   repo.Git("config grep.patternType fixed");
   expectSameAsPerAuthorGit(all, "fixed patterns");
+  repo.Git("config grep.patternType perl");  // counted with git's own filter, author by author
+  expectSameAsPerAuthorGit(all, "perl patterns");
   repo.Git("config --unset grep.patternType");
   repo.Git("config log.mailmap false");
   expectSameAsPerAuthorGit(all, "without the mailmap");
@@ -222,6 +224,41 @@ TEST(OnePassCount, SortedResultsAndManyAuthors) {
   EXPECT_EQ(results[1].author.Name, "Bob");    // 8 + 6 + the rename
   EXPECT_FALSE(results[2].Commits.has_value());
   EXPECT_TRUE(service.LineCounter(Options{}).empty());
+}
+
+TEST(OnePassCount, ThroughTheBridge) {
+  Repo repo;
+  importStressRepo(repo);
+  bridge::Registry registry;
+  GitStatistics service;
+  Bind(registry, service);
+  const bridge::Json options{{"projectDir", repo.path()},
+                             {"branch", "main"},
+                             {"since", ""},
+                             {"until", ""},
+                             {"ignoreDirs", bridge::Json::array()},
+                             {"ignoreSuffix", bridge::Json::array()},
+                             {"includeSuffix", {"vue"}},
+                             {"authors", {{{"name", "Nobody"}, {"nameAlias", bridge::Json::array()}, {"email", "n@x"}},
+                                          {{"name", "Carol"}, {"nameAlias", bridge::Json::array()}, {"email", "c@x"}}}}};
+  const auto reply = registry.Call("git_statistics", "GitStatistics", "LineCounter", bridge::Json::array({options}));
+  ASSERT_TRUE(reply.ok) << reply.error;
+  ASSERT_EQ(reply.result.size(), 2u);
+  const auto& carol = reply.result[0];
+  EXPECT_EQ(carol["author"].dump(), R"({"name":"Carol","nameAlias":[],"email":"c@x"})");
+  EXPECT_EQ(carol["added"], 9);
+  EXPECT_EQ(carol["langCounter"].dump(), R"([{"lang":"vue","count":9,"remove":0}])");
+  ASSERT_EQ(carol["commits"].size(), 2u);
+  EXPECT_EQ(carol["commits"][1]["fileStats"].dump(), "[]");  // its files were all filtered out
+  EXPECT_EQ(reply.result[1].dump(),
+            R"({"author":{"name":"Nobody","nameAlias":[],"email":"n@x"},"added":0,"removed":0,"langCounter":null,"commits":null})");
+
+  bridge::Json wrong = options;
+  wrong["includeSuffix"] = "vue";
+  EXPECT_FALSE(registry.Call("git_statistics", "GitStatistics", "LineCounter", bridge::Json::array({wrong})).ok);
+  const auto branches = registry.Call("git_statistics", "GitStatistics", "BranchList", bridge::Json::array({"", repo.path()}));
+  ASSERT_TRUE(branches.ok);
+  EXPECT_EQ(branches.result, bridge::Json::array());  // no remote called origin
 }
 
 // A stand-in for git that never finishes, to cancel counts in flight.
