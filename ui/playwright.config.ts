@@ -7,6 +7,9 @@ export default defineConfig({
   testMatch: /.*\.e2e\.ts$/,
   testIgnore: ['node_modules/**', 'dist/**'],
   timeout: 60_000,
+  // Pages load their code on demand; on a busy shared machine that can take longer than
+  // the default 5 s.
+  expect: { timeout: 10_000 },
   workers: 2,
   retries: 0,
   reporter: [['list']],

@@ -18,7 +18,20 @@ export default defineConfig({
     }),
   ],
   resolve: {
-    alias: { '@': fileURLToPath(new URL('./src', import.meta.url)) },
+    alias: [
+      { find: '@', replacement: fileURLToPath(new URL('./src', import.meta.url)) },
+      // The runtime-only build: messages are compiled by locales/compile.ts, so the pages
+      // carry no general message compiler.
+      { find: /^vue-i18n$/, replacement: 'vue-i18n/dist/vue-i18n.runtime.esm-bundler.js' },
+      { find: /^resize-observer-polyfill$/, replacement: fileURLToPath(new URL('./src/shims/resize-observer.ts', import.meta.url)) },
+    ],
+  },
+  define: {
+    // Composition API only, no global <i18n-t> components, no devtools hooks.
+    __VUE_I18N_FULL_INSTALL__: false,
+    __VUE_I18N_LEGACY_API__: false,
+    __INTLIFY_PROD_DEVTOOLS__: false,
+    __INTLIFY_DROP_MESSAGE_COMPILER__: true,
   },
   build: {
     outDir: 'dist',

@@ -87,7 +87,9 @@ export function call<T = unknown>(pkg: string, type: string, method: string, arg
   return fetch('/_bridge/call', {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', 'X-Bridge-Token': bridgeToken() },
-    body: JSON.stringify(envelope),
+    // A Blob hands the bytes to the network layer in one piece; a string body of a few
+    // megabytes costs the page far longer on the main thread (seen in Chromium).
+    body: new Blob([JSON.stringify(envelope)], { type: 'application/json' }),
   }).then(async (response) => {
     if (!response.ok && response.status === 403) throw new Error('bridge: forbidden')
     const reply = (await response.json()) as Reply

@@ -3,7 +3,8 @@
 // "setting.sidebar.title" both exist), so they are looked up whole, never as paths.
 import { createI18n } from 'vue-i18n'
 import { ref } from 'vue'
-import { assembleMessages, sources, LOCALES, type Locale } from './messages'
+import { assembleMessages, languageOfSource, pageSources, sources, LOCALES, type Locale } from './messages'
+import { compileMessage } from './compile'
 
 export { LOCALES, type Locale }
 
@@ -13,6 +14,7 @@ export const i18n = createI18n({
   legacy: false,
   locale: 'zh-CN',
   fallbackLocale: 'en-US',
+  messageCompiler: compileMessage as never,
   missingWarn: false,
   fallbackWarn: false,
   messages,
@@ -44,4 +46,27 @@ export function translate(key: string): string {
 /** A message in a given language, without changing the current one. */
 export function translateIn(locale: Locale, key: string): string {
   return messages[locale][key] ?? messages['en-US'][key] ?? key
+}
+
+const loadedPages = new Map<string, Promise<void>>()
+
+/** Adds a tool page's own tables (views/<page>/locales/) to every language, once. */
+export function loadPageMessages(page: string): Promise<void> {
+  let loading = loadedPages.get(page)
+  if (!loading) {
+    const prefix = `/src/views/${page}/locales/`
+    const wanted = Object.entries(pageSources).filter(([path]) => path.startsWith(prefix))
+    loading = Promise.all(wanted.map(async ([path, load]) => [path, await load()] as const)).then((tables) => {
+      for (const [path, table] of tables) {
+        const language = languageOfSource(path)
+        if (!language) continue
+        Object.assign(messages[language], table)
+        i18n.global.mergeLocaleMessage(language, table)
+      }
+    })
+    // A failed load (a missing chunk) may be retried by the next navigation.
+    loading.catch(() => loadedPages.delete(page))
+    loadedPages.set(page, loading)
+  }
+  return loading
 }

@@ -1,11 +1,12 @@
 import { describe, expect, it } from 'vitest'
 import { assembleMessages, languageOfSource, sources } from './messages'
 import { entries } from '@/router/routes'
-import { i18n, setLocale, translateIn } from '.'
+import { i18n, loadPageMessages, setLocale, translateIn } from '.'
 
-// Every area's tables, grouped by folder.
+// Every area's tables, the tool pages' included, grouped by folder.
+const every = import.meta.glob<Record<string, string>>('/src/**/locales/{zh-CN,zh-TW,en-US}.ts', { eager: true, import: 'default' })
 const areas = new Map<string, Record<string, Record<string, string>>>()
-for (const [path, table] of Object.entries(sources)) {
+for (const [path, table] of Object.entries(every)) {
   const folder = path.slice(0, path.lastIndexOf('/'))
   const language = languageOfSource(path)
   if (!language) continue
@@ -27,6 +28,17 @@ describe('message tables', () => {
     for (const table of Object.values(tables)) {
       for (const [key, text] of Object.entries(table)) expect(text, key).not.toBe('')
     }
+  })
+
+  it('loads a tool page\'s tables only with the page', async () => {
+    expect(Object.keys(sources).some((p) => p.startsWith('/src/views/sym/'))).toBe(false)
+    expect(Object.keys(sources)).toEqual(expect.arrayContaining(['/src/locales/en-US.ts', '/src/views/setting/locales/zh-TW.ts']))
+    setLocale('en-US')
+    expect(i18n.global.t('sym.encrypt')).toBe('sym.encrypt')
+    await loadPageMessages('sym')
+    expect(i18n.global.t('sym.encrypt')).toBe('Encrypt')
+    setLocale('zh-TW')
+    expect(i18n.global.t('sym.encrypt')).toBe('加密')
   })
 
   it('has a title for every tool of the registry', () => {

@@ -1,6 +1,7 @@
 // Assembly of the message tables: the window frame's table and every page area's table
 // (any `locales/<language>.ts` below src/), merged per language; later tables add to
-// earlier ones.
+// earlier ones. The frame's, the kit's and the settings' tables are part of the start-up
+// code; a tool page's tables load with the page (`pageSources`).
 
 export const LOCALES = ['zh-CN', 'zh-TW', 'en-US'] as const
 export type Locale = (typeof LOCALES)[number]
@@ -26,7 +27,13 @@ export function assembleMessages(sources: Record<string, MessageTable>): Record<
   return messages
 }
 
-export const sources = import.meta.glob<MessageTable>('/src/**/locales/{zh-CN,zh-TW,en-US}.ts', {
-  eager: true,
-  import: 'default',
-})
+export const sources: Record<string, MessageTable> = {
+  ...import.meta.glob<MessageTable>(['/src/**/locales/{zh-CN,zh-TW,en-US}.ts', '!/src/views/**'], { eager: true, import: 'default' }),
+  ...import.meta.glob<MessageTable>('/src/views/setting/locales/{zh-CN,zh-TW,en-US}.ts', { eager: true, import: 'default' }),
+}
+
+/** The tool pages' tables, loaded on demand. */
+export const pageSources = import.meta.glob<MessageTable>(
+  ['/src/views/*/locales/{zh-CN,zh-TW,en-US}.ts', '!/src/views/setting/**'],
+  { import: 'default' },
+)

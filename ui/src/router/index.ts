@@ -2,7 +2,7 @@
 // so the page files always load from the root.
 import { createRouter, createWebHashHistory } from 'vue-router'
 import { Manager } from '@/bridge/config'
-import { translate, translateIn } from '@/locales'
+import { loadPageMessages, translate, translateIn } from '@/locales'
 import { trace } from '@/trace'
 import MainLayout from '@/layout/MainLayout.vue'
 import { buildRoutes, entries } from './routes'
@@ -13,7 +13,12 @@ export { entries }
 
 export const router = createRouter({
   history: createWebHashHistory(),
-  routes: buildRoutes(MainLayout, () => import('@/views/not-found/NotFound.vue')),
+  // A tool's own texts load with its code, when the page first opens.
+  routes: buildRoutes(
+    MainLayout,
+    () => import('@/views/not-found/NotFound.vue'),
+    (tool) => () => Promise.all([tool.component(), loadPageMessages(tool.name)]).then(([component]) => component),
+  ),
 })
 
 router.beforeEach((to) => {

@@ -6,12 +6,15 @@ import { registry } from './registry'
 import { menuEntries } from './menu'
 import type { LazyComponent, ToolEntry } from './types'
 
-function toolRoute(tool: ToolEntry, layout?: RouteComponent): RouteRecordRaw {
+/** Wraps a tool's lazy component (the router loads the tool's texts with its code). */
+export type ComponentLoader = (tool: ToolEntry) => LazyComponent
+
+function toolRoute(tool: ToolEntry, layout?: RouteComponent, loader?: ComponentLoader): RouteRecordRaw {
   return {
     path: tool.path,
     name: tool.container,
     ...(layout ? { component: layout } : {}),
-    children: [{ path: '', name: tool.name, component: tool.component, meta: { ...tool.meta } }],
+    children: [{ path: '', name: tool.name, component: loader ? loader(tool) : tool.component, meta: { ...tool.meta } }],
   }
 }
 
@@ -19,10 +22,10 @@ function toolRoute(tool: ToolEntry, layout?: RouteComponent): RouteRecordRaw {
  * "/" redirects to the home page, each tool is a top-level route showing the layout with
  * the tool as its child, and every other path shows the not-found page in the layout.
  */
-export function buildRoutes(layout?: RouteComponent, notFound?: LazyComponent): RouteRecordRaw[] {
+export function buildRoutes(layout?: RouteComponent, notFound?: LazyComponent, loader?: ComponentLoader): RouteRecordRaw[] {
   return [
     { path: '/', redirect: '/home' },
-    ...registry.map((tool) => toolRoute(tool, layout)),
+    ...registry.map((tool) => toolRoute(tool, layout, loader)),
     {
       path: '/:pathMatch(.*)*',
       ...(layout ? { component: layout } : {}),
