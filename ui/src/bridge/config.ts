@@ -42,6 +42,8 @@ export interface Conf {
   appearance?: Appearance
   sys?: { os?: string; arch?: string }
   raycast?: { scriptPath?: string }
+  /** Base address of the exchange-rate service of the currency page. */
+  currencyApi?: string
 }
 
 /** One entry of the published page list. */

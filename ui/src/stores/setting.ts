@@ -33,6 +33,7 @@ function emptyConf(): Conf {
     appearance: undefined,
     sys: undefined,
     raycast: undefined,
+    currencyApi: undefined,
   }
 }
 

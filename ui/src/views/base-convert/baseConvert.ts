@@ -29,6 +29,12 @@ export interface Row {
   text: string
 }
 
+export interface ConvertRequest {
+  value: string
+  source: number
+  targets: number[]
+}
+
 const SCALE = 10n ** BigInt(FRACTION_PLACES)
 const NAN: Value = { kind: 'nan' }
 

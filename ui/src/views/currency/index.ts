@@ -1,7 +1,6 @@
 // Registry entry of the page "currency".
 import { defineTool } from '@/router/types'
 
-// The tool's view is not built yet: its menu entry leads to a placeholder in the page frame.
 export default defineTool({
   path: '/currency',
   container: 'currency-converts',
@@ -12,5 +11,5 @@ export default defineTool({
     keyword: 'coin, currency, 汇率, 转换, convert',
     icon: 'icon-relation',
   },
-  component: () => import('@/components/ToolPlaceholder.vue'),
+  component: () => import('./CurrencyView.vue'),
 })

@@ -1,7 +1,6 @@
 // Registry entry of the page "timestamp-convert".
 import { defineTool } from '@/router/types'
 
-// The tool's view is not built yet: its menu entry leads to a placeholder in the page frame.
 export default defineTool({
   path: '/timestamp-convert',
   container: 'timestamp-converts',
@@ -12,5 +11,5 @@ export default defineTool({
     keyword: 'timestamp, 时间戳, 转换, convert',
     icon: 'icon-calendar-clock',
   },
-  component: () => import('@/components/ToolPlaceholder.vue'),
+  component: () => import('./TimestampView.vue'),
 })

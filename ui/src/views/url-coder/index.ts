@@ -1,7 +1,6 @@
 // Registry entry of the page "url-coder".
 import { defineTool } from '@/router/types'
 
-// The tool's view is not built yet: its menu entry leads to a placeholder in the page frame.
 export default defineTool({
   path: '/url-coder',
   container: 'url-coders',
@@ -12,5 +11,5 @@ export default defineTool({
     keyword: 'url, encode, decode, 编码, 解码',
     icon: 'icon-code',
   },
-  component: () => import('@/components/ToolPlaceholder.vue'),
+  component: () => import('./UrlCoderView.vue'),
 })
