@@ -14,6 +14,7 @@
 
 #include "app/app.h"
 #include "assets/assets.h"
+#include "assets/page_policy.h"
 #include "bridge/registry.h"
 #include "config/config.h"
 #include "config/manager.h"
@@ -78,13 +79,12 @@ void quitOnSignals(shell::Shell& s, std::function<void()> beforeQuit) {
 
 // The GTK window where a display exists; otherwise (or when asked) the pages are
 // served to a browser on the loopback interface.
-std::unique_ptr<shell::Shell> makeShell() {
+std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& assets) {
   const char* kind = std::getenv("QUORVANE_SHELL");
   const bool wantBrowser = kind && std::string(kind) == "browser";
 #ifdef QUORVANE_HAS_SHELL_GTK_EMBED
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   if (!wantBrowser && hasDisplay) {
-    static const shell::AssetLookup assets = assets::Find;
     std::string error;
     if (auto window = shell::LoadGtkShell(assets, shell::BuildEnvironment(), &error)) return window;
     std::cerr << "cannot open the window (" << error << "); serving the pages to a browser instead"
@@ -94,7 +94,7 @@ std::unique_ptr<shell::Shell> makeShell() {
   (void)wantBrowser;
 #endif
   const char* listen = std::getenv("QUORVANE_LISTEN");
-  return shell::NewBrowserShell(assets::Find, shell::BuildEnvironment(),
+  return shell::NewBrowserShell(assets, shell::BuildEnvironment(),
                                 listen && *listen ? listen : "127.0.0.1:0");
 }
 
@@ -163,7 +163,9 @@ int main(int argc, char** argv) {
 #endif
 
     // 9. The window.
-    std::unique_ptr<shell::Shell> shell = makeShell();
+    // The page may reach the exchange-rate service the settings name.
+    static const shell::AssetLookup pageAssets = assets::WithConnectSource(assets::Find, settings.currencyApi);
+    std::unique_ptr<shell::Shell> shell = makeShell(pageAssets);
     shell::BindRuntime(registry, *shell);
     // Work that a quit must not wait for: a line count in progress is cancelled.
     std::function<void()> cancelInFlight = [&] {

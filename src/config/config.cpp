@@ -101,6 +101,7 @@ void InitRuntimeCfg(Conf& conf) {
     // Chinese: start in English.
     conf.locale = tag.empty() ? "en-US" : languageFor(tag);
   }
+  if (conf.currencyApi.empty()) conf.currencyApi = kDefaultCurrencyApi;
   conf.logDir = "./logs";
   conf.workPath = utils::runtimes::ExecutablePath();
 }

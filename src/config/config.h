@@ -30,7 +30,11 @@ std::pair<Conf, std::string> ParseFromJson(const std::string& text);
 // run-time fields, and the read error.
 std::pair<Conf, std::string> ParseFromConfigFile();
 
-// Fills the fields that come from the platform at each start.
+// The public exchange-rate service the currency page uses unless the settings name another.
+inline constexpr const char* kDefaultCurrencyApi = "https://api.exchangerate-api.com";
+
+// Fills the fields that come from the platform at each start, and the defaults of user
+// settings left empty (title-bar style, language, exchange-rate service).
 void InitRuntimeCfg(Conf& conf);
 
 // Writes settings to path as indented JSON, read-only fields left out when

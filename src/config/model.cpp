@@ -149,6 +149,7 @@ Json ToJson(const Conf& c) {
     putText(raycast, "scriptPath", c.raycast->scriptPath);
     out["raycast"] = std::move(raycast);
   }
+  putText(out, "currencyApi", c.currencyApi);
   return out;
 }
 
@@ -227,6 +228,7 @@ std::string FromJson(const Json& value, Conf& c) {
     r.text(*rc, "scriptPath", "raycast.", raycast.scriptPath);
     c.raycast = raycast;
   }
+  r.text(value, "currencyApi", "", c.currencyApi);
   return r.error;
 }
 

@@ -68,6 +68,7 @@ struct Conf {
   std::optional<Appearance> appearance;
   std::optional<Sys> sys;                   // read-only
   std::optional<Raycast> raycast;
+  std::string currencyApi;                  // base address of the exchange-rate service
 };
 
 Json ToJson(const Conf& conf);

@@ -114,6 +114,23 @@ TEST_F(Settings, ReleaseFieldsAlwaysComeFromTheRunningRelease) {
   EXPECT_EQ(got["sys"]["os"], "linux");
 }
 
+TEST_F(Settings, ExchangeRateServiceDefaultsToThePublicOneAndKeepsTheUsersChoice) {
+  Json got = start().Get();
+  EXPECT_EQ(got["currencyApi"], kDefaultCurrencyApi);
+  // The first settings file is the default document alone.
+  EXPECT_EQ(ReadFile(settingsFile()), DefaultDocument());
+
+  ResetForTesting();
+  writeSettings(R"({"currencyApi":"http://127.0.0.1:4000"})");
+  Manager& m = start();
+  EXPECT_EQ(m.Get()["currencyApi"], "http://127.0.0.1:4000");
+  Conf conf;
+  ASSERT_EQ(FromJson(m.Get(), conf), "");
+  conf.locale = "zh-TW";
+  EXPECT_EQ(m.Update(conf), "");
+  EXPECT_EQ(Json::parse(ReadFile(settingsFile()))["currencyApi"], "http://127.0.0.1:4000");
+}
+
 TEST_F(Settings, LocaleDetection) {
   struct Case {
     const char* language;
