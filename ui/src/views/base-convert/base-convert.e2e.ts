@@ -7,7 +7,8 @@ const values = (page: Page) => page.getByTestId('base-table').locator('tbody tr 
 test('converts the initial value, follows the source radix and stays responsive with 10,000 digits', async ({ appPage: page }) => {
   await page.getByTestId('menu-item-base-convert').click()
   await expect(page.getByTestId('base-convert-page')).toBeVisible()
-  await expect(values(page)).toHaveText(['1111101000', '1750', '1000', '3e8', 'v8'])
+  // The first answer also waits for the page's code and its worker to load.
+  await expect(values(page)).toHaveText(['1111101000', '1750', '1000', '3e8', 'v8'], { timeout: 15_000 })
 
   await page.getByTestId('base-source').click()
   await page.locator('.arco-select-option:not(.arco-select-option-multiple)', { hasText: /^16Base$/ }).click()
