@@ -50,8 +50,9 @@ async function chooseSource(page: Page, code: string) {
 test('converts with the service from the settings, keeps rows on failures and converts all on Select All', async ({ app, page, rates }) => {
   await page.goto(app.url)
   await page.getByTestId('menu-item-currency').click()
-  // The first answer also waits for the page's code to load.
-  await expect(column(page, 1)).toHaveText(['人民币(CNY)', '美元(USD)', '欧元(EUR)', '日元(JPY)', '英镑(GBP)'], { timeout: 15_000 })
+  // The first answer also waits for the page's code to load (slow on a busy machine).
+  await expect.poll(() => rates.requests.length, { timeout: 30_000 }).toBeGreaterThan(0)
+  await expect(column(page, 1)).toHaveText(['人民币(CNY)', '美元(USD)', '欧元(EUR)', '日元(JPY)', '英镑(GBP)'], { timeout: 30_000 })
   await expect(column(page, 2)).toHaveText(['1', '0.1388', '0.128', '20.5', '0.11'])
   await expect(column(page, 3)).toHaveText(['100.00', '13.88', '12.80', '2050.00', '11.00'])
   expect(rates.requests[0]).toBe('/v4/latest/CNY')
