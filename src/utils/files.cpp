@@ -116,7 +116,12 @@ void Bind(bridge::Registry& registry, Files& files) {
   registry.Bind("utils", "Files", "WriteString", [&files](std::string path, std::string text) {
     files.WriteString(path, text);
   });
-  registry.Bind("utils", "Files", "WriteBytes", [&files](std::string path, bridge::Json bytes) {
+  // Decoded straight from the call's arguments: a picture of some megabytes arrives as an
+  // array of millions of numbers, which is not copied on the way.
+  registry.Add("utils", "Files", "WriteBytes", [&files](const bridge::Json& args) -> bridge::Json {
+    if (!args.is_array() || args.size() != 2) throw bridge::ArgumentError("expected 2 argument(s)");
+    if (!args[0].is_string()) throw bridge::ArgumentError("argument 1 has the wrong type");
+    const bridge::Json& bytes = args[1];
     if (!bytes.is_array()) throw bridge::ArgumentError("argument 2 must be an array of bytes");
     std::vector<std::uint8_t> data;
     data.reserve(bytes.size());
@@ -128,7 +133,8 @@ void Bind(bridge::Registry& registry, Files& files) {
       if (v < 0 || v > 255) throw bridge::ArgumentError("argument 2 must hold numbers from 0 to 255");
       data.push_back(static_cast<std::uint8_t>(v));
     }
-    files.WriteBytes(path, data);
+    files.WriteBytes(args[0].get_ref<const std::string&>(), data);
+    return bridge::Json();
   });
 }
 
