@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { INITIAL_SOURCE, INITIAL_TARGETS, INITIAL_VALUE, RADICES, convertRows, radixOptions, readValue, writeValue } from './baseConvert'
+import { INITIAL_SOURCE, SHOWN_CHARS, shownText, INITIAL_TARGETS, INITIAL_VALUE, RADICES, convertRows, radixOptions, readValue, writeValue } from './baseConvert'
 
 const convert = (value: string, from: number, to: number) => writeValue(readValue(value, from), to)
 
@@ -107,5 +107,14 @@ describe('conversion', () => {
     expect(rows[0].text).toBe(BigInt(digits).toString(2))
     expect(convert(rows[34].text, 36, 10)).toBe(digits)
     expect(convert(rows[5].text, 7, 10)).toBe(digits)
+  })
+})
+
+describe('shown text', () => {
+  it('shows short values whole and cuts long ones with an ellipsis', () => {
+    expect(shownText('3e8')).toBe('3e8')
+    const edge = '1'.repeat(SHOWN_CHARS)
+    expect(shownText(edge)).toBe(edge)
+    expect(shownText(`${edge}23`)).toBe(`${edge}…`)
   })
 })

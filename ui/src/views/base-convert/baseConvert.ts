@@ -38,6 +38,18 @@ export interface ConvertRequest {
 const SCALE = 10n ** BigInt(FRACTION_PLACES)
 const NAN: Value = { kind: 'nan' }
 
+/**
+ * How many characters of a converted value the table shows. Laying out millions of digits
+ * would freeze the page for seconds (1e999999 written in five radices is over 5 million
+ * characters); the whole value is still there to copy.
+ */
+export const SHOWN_CHARS = 10_000
+
+/** The part of a converted value the table shows: all of it, or its start and an ellipsis. */
+export function shownText(text: string): string {
+  return text.length <= SHOWN_CHARS ? text : `${text.slice(0, SHOWN_CHARS)}…`
+}
+
 /** The radix options: "16" followed by the word for base, without a space ("16Base"). */
 export function radixOptions(baseWord: string): { value: number; label: string }[] {
   return RADICES.map((radix) => ({ value: radix, label: `${radix}${baseWord}` }))
