@@ -101,6 +101,7 @@ std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& assets) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  utils::runtimes::ReturnLargeBlocksToSystem();
   if (!config::Initialise()) {
     std::cerr << "cannot determine home directory" << std::endl;
     return 1;

@@ -14,11 +14,36 @@
 #include <set>
 #include <thread>
 
+#include "utils/http_front/http_front.h"
+
 namespace quorvane::shell {
 namespace {
 
 using bridge::Json;
 using namespace std::chrono_literals;
+
+// The largest call a page sends (a large text for the cipher, a file's bytes); a bigger
+// body is refused without being held in memory.
+constexpr std::size_t kMaxCallBody = 128u * 1024u * 1024u;
+
+// The same policy as the meta tag of index.html, also sent as a header: it then holds
+// for every page of the bundle, and before any markup is parsed.
+constexpr const char* kContentPolicy =
+    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data: blob:; font-src 'self' data:; worker-src 'self' blob:; "
+    "connect-src 'self'; object-src 'none'; base-uri 'self'; form-action 'none'";
+
+utils::http_front::Limits serverLimits() {
+  utils::http_front::Limits limits;
+  // Calls may wait long (a dialog answered by the page, a git count); each holds a worker.
+  limits.workers = 64;
+  limits.keepAliveRequests = 100000;
+  limits.idleDeadline = std::chrono::minutes(5);  // a page keeps its connection
+  limits.maxBodyRead = kMaxCallBody;
+  // Event streams stay open for the page's life: threads of their own, not workers.
+  limits.longLived = [](std::string_view head) { return head.rfind("GET /_bridge/events", 0) == 0; };
+  return limits;
+}
 
 std::string randomToken() {
   std::random_device rd;
@@ -63,21 +88,15 @@ class BrowserShell final : public Shell {
                   const bridge::Registry& registry) override {
     hooks_ = hooks;
     registry_ = &registry;
-    server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
-    server_.set_payload_max_length(256u * 1024u * 1024u);
-    // Small calls must not wait for delayed acknowledgements, and a page keeps one
-    // connection for many calls.
-    server_.set_tcp_nodelay(true);
-    server_.set_keep_alive_max_count(100000);
-    // Only one instance may serve a given address: no SO_REUSEPORT.
-    server_.set_socket_options([](socket_t sock) {
-      int yes = 1;
-      ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
+    server_.set_payload_max_length(kMaxCallBody);
+    // Refusals come before any body is read: a request with a foreign Host, or a call
+    // without the token in its header, costs the server its head only.
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-      if (!hostAllowed(req)) {
+      const bool call = req.path == "/_bridge/call";
+      if (!hostAllowed(req) || (call && !tokenOk(req, false))) {
         res.status = 403;
         res.set_content("forbidden", "text/plain");
+        utils::http_front::FrontServer::CloseAfterThisRequest();
         return httplib::Server::HandlerResponse::Handled;
       }
       return httplib::Server::HandlerResponse::Unhandled;
@@ -92,8 +111,7 @@ class BrowserShell final : public Shell {
       serveAsset(req, res);
     });
 
-    int port = port_ == 0 ? server_.bind_to_any_port("127.0.0.1")
-                          : (server_.bind_to_port("127.0.0.1", port_) ? port_ : -1);
+    const int port = server_.Bind("127.0.0.1", port_);
     if (port < 0) return "cannot listen on 127.0.0.1:" + std::to_string(port_);
     boundPort_ = port;
     if (hooks_.startUp) hooks_.startUp(*this);
@@ -103,9 +121,10 @@ class BrowserShell final : public Shell {
     } else {
       std::cout << line << std::endl;
     }
-    server_.listen_after_bind();
+    server_.Listen();
     closeSubscribers();
     cancelDialogs();
+    server_.Stop();
     if (hooks_.onShutdown) hooks_.onShutdown(*this);
     return "";
   }
@@ -163,9 +182,12 @@ class BrowserShell final : public Shell {
     return host == "127.0.0.1" + port || host == "localhost" + port;
   }
 
-  bool tokenOk(const httplib::Request& req) const {
+  // Calls carry the token in their header only; the query form is for the event stream,
+  // whose browser interface cannot set headers (and a token in an address is easier to
+  // leak).
+  bool tokenOk(const httplib::Request& req, bool queryAllowed) const {
     std::string given = req.get_header_value("X-Bridge-Token");
-    if (given.empty() && req.has_param("token")) given = req.get_param_value("token");
+    if (queryAllowed && given.empty() && req.has_param("token")) given = req.get_param_value("token");
     if (given.size() != token_.size()) return false;
     unsigned diff = 0;  // constant time: the token is the only secret here
     for (std::size_t i = 0; i < given.size(); ++i) diff |= static_cast<unsigned>(given[i] ^ token_[i]);
@@ -178,7 +200,7 @@ class BrowserShell final : public Shell {
   }
 
   void handleCall(const httplib::Request& req, httplib::Response& res) {
-    if (!tokenOk(req)) return forbid(res);
+    if (!tokenOk(req, false)) return forbid(res);
     Json envelope = Json::parse(req.body, nullptr, false);
     Json id = envelope.is_object() && envelope.contains("id") ? envelope["id"] : Json();
     Json out{{"id", id}};
@@ -213,7 +235,7 @@ class BrowserShell final : public Shell {
   }
 
   void handleEvents(const httplib::Request& req, httplib::Response& res) {
-    if (!tokenOk(req)) return forbid(res);
+    if (!tokenOk(req, true)) return forbid(res);
     auto sub = std::make_shared<Subscriber>();
     {
       std::lock_guard lock(subsMu_);
@@ -257,6 +279,7 @@ class BrowserShell final : public Shell {
       return;
     }
     res.set_header("X-Content-Type-Options", "nosniff");
+    if (asset->mimeType.rfind("text/html", 0) == 0) res.set_header("Content-Security-Policy", kContentPolicy);
     res.set_content(std::string(asset->data), std::string(asset->mimeType));
   }
 
@@ -319,7 +342,7 @@ class BrowserShell final : public Shell {
   int boundPort_ = 0;
   Hooks hooks_;
   const bridge::Registry* registry_ = nullptr;
-  httplib::Server server_;
+  utils::http_front::FrontServer server_{serverLimits()};
 
   std::mutex subsMu_;
   std::set<std::shared_ptr<Subscriber>> subs_;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Against the real executable: 200 idle and a few slow connections to the launcher port
-# do not keep a launcher request from being answered; a failed start ends non-zero.
+# do not keep a launcher request from being answered, nor 200 idle connections to the
+# page server the page; a failed start ends non-zero.
 # Usage: starvation_test.sh <path to quorvane>
 set -u
 exe=$(realpath "$1")
@@ -53,9 +54,22 @@ err=$(timeout 30 "$exe" -s -page regex 2>&1); status=$?
 
 for fd in "${idle[@]}"; do exec {fd}>&-; done
 
-# A second instance on the same page port cannot start: a message and a non-zero status.
+# The same against the page server: 200 idle connections, then the page is still served.
 port=${line#serving http://127.0.0.1:}
 port=${port%%/*}
+idle=()
+for _ in $(seq 1 200); do
+  exec {fd}<>"/dev/tcp/127.0.0.1/$port" || break
+  idle+=("$fd")
+done
+exec {page}<>"/dev/tcp/127.0.0.1/$port"
+printf 'GET / HTTP/1.1\r\nHost: 127.0.0.1:%s\r\nConnection: close\r\n\r\n' "$port" >&$page
+status_line=$(timeout 30 head -n 1 <&$page)
+[[ "$status_line" == "HTTP/1.1 200"* ]] || fail "page with 200 idle connections open: '$status_line'"
+exec {page}>&-
+for fd in "${idle[@]}"; do exec {fd}>&-; done
+
+# A second instance on the same page port cannot start: a message and a non-zero status.
 err=$(QUORVANE_LISTEN=127.0.0.1:$port QUORVANE_NOTIFY_PORT=$(free_port) timeout 30 "$exe" 2>&1); status=$?
 [ "$status" != 0 ] || fail "a start that cannot listen ended with status 0"
 [[ "$err" == *"Error: cannot listen on 127.0.0.1:$port"* ]] || fail "second instance said: $err"

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace quorvane::shell {
 namespace {
@@ -124,6 +125,57 @@ TEST_F(BrowserShellTest, RefusesRequestsWithoutTheTokenOrFromAForeignHost) {
                         envelope.dump(), "application/json");
   EXPECT_EQ(foreign->status, 403);
   EXPECT_EQ(c.Get("/", {{"Host", "evil.example"}})->status, 403);
+}
+
+// Opens a connection to the shell and sends text; the caller closes it.
+int sendRaw(int port, const std::string& text) {
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  if (!text.empty()) ::send(sock, text.data(), text.size(), MSG_NOSIGNAL);
+  return sock;
+}
+
+TEST_F(BrowserShellTest, CallsAreRefusedBeforeTheirBodyAndTakeTheTokenFromTheHeaderOnly) {
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+  // A huge body announced without a token: the answer comes after the head alone.
+  const int sock = sendRaw(port, "POST /_bridge/call HTTP/1.1\r\n" + host +
+                                     "Content-Type: application/json\r\nContent-Length: 100000000\r\n\r\n");
+  std::string reply(256, '\0');
+  const ssize_t n = ::recv(sock, reply.data(), reply.size(), 0);
+  ::close(sock);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(reply.rfind("HTTP/1.1 403", 0), 0u) << reply;
+
+  Json envelope{{"id", 1}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {"x"}}};
+  auto c = client();
+  EXPECT_EQ(c.Post(("/_bridge/call?token=" + token).c_str(), envelope.dump(), "application/json")->status, 403);
+
+  auto page = c.Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->get_header_value("Content-Security-Policy").find("default-src 'self'"), std::string::npos);
+}
+
+TEST_F(BrowserShellTest, IdleConnectionsAndOpenEventStreamsLeaveThePageAndCallsServed) {
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+  std::vector<int> held;
+  for (int i = 0; i < 70; ++i) {
+    held.push_back(sendRaw(port, "GET /_bridge/events?token=" + token + " HTTP/1.1\r\n" + host + "\r\n"));
+  }
+  for (int i = 0; i < 100; ++i) held.push_back(sendRaw(port, i % 2 ? "GET / HTTP/1.1\r\nX-Slow: " : ""));
+
+  auto c = client();
+  c.set_read_timeout(30);
+  auto page = c.Get("/");
+  ASSERT_TRUE(page) << httplib::to_string(page.error());
+  EXPECT_EQ(page->status, 200);
+  auto ok = call({{"id", 7}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {"x"}}}, token);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->body, R"({"id":7,"result":"x"})");
+  for (int sock : held) ::close(sock);
 }
 
 TEST_F(BrowserShellTest, EventsReachConnectedPagesAndDialogsAreAnsweredByThePage) {

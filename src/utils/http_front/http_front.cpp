@@ -162,7 +162,10 @@ struct FrontServer::Gate {
     ready.notify_all();
     if (gatherer.joinable()) gatherer.join();
     for (auto& worker : workers) worker.join();
-    std::lock_guard lock(mu);
+    std::unique_lock lock(mu);
+    // Long-lived answers end when their handlers see the server stopping (the owner
+    // closes its event streams first).
+    longLivedEnded.wait(lock, [this] { return longLived == 0; });
     for (auto& c : inbox) closeSocket(c.fd);
     for (auto& c : jobs) closeSocket(c.fd);
     inbox.clear();
@@ -189,6 +192,27 @@ struct FrontServer::Gate {
   }
 
   void dispatch(Connection c) {
+    if (limits.longLived && headComplete(c.buffer) && limits.longLived(c.buffer)) {
+      std::unique_lock lock(mu);
+      if (longLived >= limits.maxLongLived) {
+        lock.unlock();
+        static constexpr char kBusy[] =
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        [[maybe_unused]] ssize_t n = ::send(c.fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL);
+        closeSocket(c.fd);
+        return;
+      }
+      ++longLived;
+      lock.unlock();
+      std::thread([this, c = std::move(c)]() mutable {
+        serve(c);
+        closeSocket(c.fd);
+        std::lock_guard done(mu);
+        --longLived;
+        longLivedEnded.notify_all();
+      }).detach();
+      return;
+    }
     {
       std::lock_guard lock(mu);
       jobs.push_back(std::move(c));
@@ -327,6 +351,8 @@ struct FrontServer::Gate {
   std::vector<Connection> inbox;
   std::deque<Connection> jobs;
   std::size_t gathering = 0;
+  std::size_t longLived = 0;
+  std::condition_variable longLivedEnded;
   bool stopped = false;
   std::thread gatherer;
   std::vector<std::thread> workers;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quorvane::utils::http_front {
 
@@ -35,6 +36,11 @@ struct Limits {
   // Bytes one request may read past its head (its body), and time for each read.
   std::size_t maxBodyRead = 64 * 1024;
   std::chrono::milliseconds bodyReadTimeout{5000};
+  // Requests that hold their connection for long (an event stream) are answered on a
+  // thread of their own instead of a worker, at most this many at once; further ones
+  // are answered 503. The predicate sees the complete request head.
+  std::function<bool(std::string_view head)> longLived;
+  std::size_t maxLongLived = 32;
 };
 
 // The library's server with connections gathered as described above. Routes and

@@ -35,4 +35,11 @@ std::string MachineId();
 // wait for it. Returns an error text, empty on success.
 std::string StartDetached(const std::string& path, const std::vector<std::string>& args);
 
+// Makes the allocator hand every block of 256 KiB or more straight back to the system
+// when it is freed. By default the threshold rises with each large block freed, so the
+// buffers of a large call (a 50 MB text passes through several copies) stay in per-thread
+// pools and the process keeps hundreds of megabytes it no longer uses. Called once at
+// start, before threads exist.
+void ReturnLargeBlocksToSystem();
+
 }  // namespace quorvane::utils::runtimes

@@ -2,6 +2,7 @@
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/utsname.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -150,5 +151,7 @@ std::string StartDetached(const std::string& path, const std::vector<std::string
   if (rc != 0) return "fork/exec " + path + ": " + std::strerror(rc);
   return "";
 }
+
+void ReturnLargeBlocksToSystem() { ::mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
 
 }  // namespace quorvane::utils::runtimes
