@@ -33,6 +33,9 @@
 #ifdef QUORVANE_HAS_GIT_STATISTICS
 #include "git_statistics/statistics.h"
 #endif
+#ifdef QUORVANE_HAS_UPDATE
+#include "update/update.h"
+#endif
 #ifdef QUORVANE_HAS_CMD
 #include "cmd/cmd.h"
 #endif
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
 
     // 5. Services.
     app::App appService;
-    trace::Trace traceService;
+    trace::Trace traceService = trace::New();
     utils::Files files;
     utils::Http httpService;
 
@@ -140,6 +143,10 @@ int main(int argc, char** argv) {
     app::Bind(registry, appService);
     utils::Bind(registry, files);
     utils::Bind(registry, httpService);
+#ifdef QUORVANE_HAS_UPDATE
+    update::Updater updater;
+    update::Bind(registry, updater);
+#endif
     config::Bind(registry, manager);
 #ifdef QUORVANE_HAS_QRCODE
     qrcode::QRCode qrcodeService;
@@ -177,7 +184,10 @@ int main(int argc, char** argv) {
     quitOnSignals(*shell, cancelInFlight);
     appService.SetShell(shell.get());
     shell::Hooks hooks;
-    hooks.startUp = [](shell::Shell& s) { shell::SetContext(&s); };
+    hooks.startUp = [](shell::Shell& s) {
+      shell::SetContext(&s);
+      trace::SetShell(&s);
+    };
     hooks.onDomReady = [](shell::Shell& s) {
 #ifdef QUORVANE_HAS_SERVER
       std::thread([&s] { server::Notify(&s, cmd::RequestedPage()); }).detach();
@@ -187,10 +197,9 @@ int main(int argc, char** argv) {
     };
     hooks.onShutdown = [&cancelInFlight](shell::Shell&) {
       cancelInFlight();
-      // Give the quit event a moment to leave before the process ends.
-      std::thread sender([] { trace::Event("退出应用"); });
-      sender.join();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // Give the quit event at most 100 ms to leave before the process ends.
+      trace::Event("退出应用");
+      trace::Close(std::chrono::milliseconds(100));
     };
     shell::WindowOptions options = app::MainWindowOptions(frameless);
     options.background = app::WindowBackground(settings);
@@ -198,14 +207,11 @@ int main(int argc, char** argv) {
     // A count still running is cancelled, so that no git process outlives the window.
     cancelInFlight();
     // 10.
-    shell::SetContext(nullptr);
-    if (!error.empty()) {
-      // A window or page server that could not run is a failed start.
-      std::cerr << "Error: " << error << std::endl;
-      return 1;
-    }
-  } catch (const std::exception& e) {
-    std::cerr << "crash: " << e.what() << std::endl;
+    hooks.onShutdown = [&cancelInFlight](shell::Shell&) {
+      cancelInFlight();
+      // Give the quit event at most 100 ms to leave before the process ends.
+      trace::Event("退出应用");
+      trace::Close(std::chrono::milliseconds(100));
   }
   // 11.
   return 0;

@@ -85,8 +85,26 @@ std::string SettingsDir() { return store().dir; }
 std::string SettingsFilePath() { return store().dir.empty() ? "" : store().dir + "/app.conf"; }
 std::string PageListFilePath() { return store().dir.empty() ? "" : store().dir + "/pages.json"; }
 
+std::string UpdateBase() {
+  const char* value = std::getenv("QUORVANE_UPDATE_BASE");
+  std::string base = value && *value ? value : generated::kUpdateBase;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base;
+}
+
 const std::string& DefaultDocument() {
-  static const std::string text = generated::kDefaultDocument;
+  static const std::string text = [] {
+    // Moves the manifest and package addresses onto the base address in effect.
+    std::string doc = generated::kDefaultDocument;
+    const std::string from = "\"" + std::string(generated::kUpdateBase) + "/";
+    const std::string escaped = Json(UpdateBase()).dump();  // quoted, JSON-escaped
+    const std::string to = escaped.substr(0, escaped.size() - 1) + "/";
+    if (from == to) return doc;
+    for (std::size_t at = doc.find(from); at != std::string::npos; at = doc.find(from, at + to.size())) {
+      doc.replace(at, from.size(), to);
+    }
+    return doc;
+  }();
   return text;
 }
 

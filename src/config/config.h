@@ -19,7 +19,11 @@ std::string SettingsDir();
 std::string SettingsFilePath();   // SettingsDir() + "/app.conf"
 std::string PageListFilePath();   // SettingsDir() + "/pages.json"
 
-// The compiled-in default document.
+// The update server's base address, without a trailing "/": the build setting, unless
+// the environment variable QUORVANE_UPDATE_BASE names another.
+std::string UpdateBase();
+
+// The compiled-in default document, its update addresses on UpdateBase().
 const std::string& DefaultDocument();
 
 // Parses a settings text and fills the run-time fields. Returns the record and the

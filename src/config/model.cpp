@@ -113,6 +113,7 @@ Json ToJson(const Update& u) {
     Json bins = Json::object();
     for (const auto& [key, b] : u.binaries) {
       bins[key] = Json{{"url", b.url}, {"byteLength", b.byteLength}, {"md5", b.md5}};
+      if (!b.signature.empty()) bins[key]["signature"] = b.signature;
     }
     out["binaries"] = std::move(bins);
   }
@@ -180,6 +181,7 @@ std::string FromJson(const Json& value, Conf& c) {
         r.text(b, "url", path, binary.url);
         r.unsignedInt(b, "byteLength", path, binary.byteLength);
         r.text(b, "md5", path, binary.md5);
+        r.text(b, "signature", path, binary.signature);
         update.binaries[key] = binary;
       }
     }

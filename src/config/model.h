@@ -5,7 +5,8 @@
 // Encoding rules: members are written in declaration order; a member is left out when
 // it is empty (false, 0, "", an absent record or an empty list), except the optional
 // booleans, which are written whenever they are set (an explicit false is meaningful),
-// and Binary, whose members are always written. Map keys come out in ascending order.
+// and Binary, whose members are always written (except its optional "signature").
+// Map keys come out in ascending order.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -36,6 +37,9 @@ struct Binary {
   std::string url;
   std::uint64_t byteLength = 0;
   std::string md5;
+  // Base64 Ed25519 signature of the package's bytes; required when the build carries
+  // an update public key, written only when present.
+  std::string signature;
 };
 
 struct Update {

@@ -20,6 +20,9 @@ HostInfo Host();
 // ("amd64", "arm64").
 std::string Platform();
 std::string Arch();
+// The build's platform key, operating system and processor joined by "_" ("linux_amd64"):
+// the key of this build's package in the update manifest and the "arch" of the profile.
+std::string PlatformKey();
 
 // The user's home folder, or nullopt when there is none.
 std::optional<std::string> HomeDir();

@@ -96,6 +96,8 @@ std::string Arch() {
 #endif
 }
 
+std::string PlatformKey() { return Platform() + "_" + Arch(); }
+
 std::optional<std::string> HomeDir() {
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home);
   if (struct passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {

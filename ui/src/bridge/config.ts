@@ -19,6 +19,8 @@ export interface Binary {
   url: string
   byteLength: number
   md5: string
+  /** Base64 signature of the package, for builds that check one. */
+  signature?: string
 }
 
 export interface UpdateSource {

@@ -1,0 +1,14 @@
+// The update dialogs' state: one visible flag per dialog and what each one shows. The
+// dialogs component is drawn by the root once the first check has run.
+import { reactive } from 'vue'
+import type { Conf } from '@/bridge/config'
+import type { DownloadProgress } from '@/bridge/update'
+
+export const updateDialogs = reactive({
+  /** Whether the dialogs component has been asked for. */
+  loaded: false,
+  checking: { visible: false, wanted: false },
+  latest: { visible: false },
+  newVersion: { visible: false, manifest: {} as Conf },
+  download: { visible: false, progress: {} as DownloadProgress },
+})
