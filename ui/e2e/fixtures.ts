@@ -49,6 +49,8 @@ export interface StartOptions {
   args?: string[]
   env?: Record<string, string>
   home?: string
+  /** Another copy of the program to run (tests that let it replace its own file). */
+  executable?: string
 }
 
 export async function startApp(options: StartOptions = {}): Promise<RunningApp> {
@@ -67,9 +69,13 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
     QUORVANE_SHELL: 'browser',
     QUORVANE_LISTEN: '127.0.0.1:0',
     QUORVANE_NOTIFY_PORT: String(notifyPort),
+    // No test talks to services outside this machine: analytics and the update server
+    // point at a closed loopback port unless a test brings its own stand-in.
+    QUORVANE_ANALYTICS_URL: 'http://127.0.0.1:9',
+    QUORVANE_UPDATE_BASE: 'http://127.0.0.1:9',
     ...options.env,
   }
-  const child = spawn(EXECUTABLE, options.args ?? [], { cwd: home, env })
+  const child = spawn(options.executable ?? EXECUTABLE, options.args ?? [], { cwd: home, env })
   let out = ''
   const url = await new Promise<string>((resolveUrl, reject) => {
     const timer = setTimeout(() => reject(new Error(`no serving line; output:\n${out}`)), 15_000)
