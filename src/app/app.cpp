@@ -76,8 +76,14 @@ std::string RestartSelf() {
   for (std::size_t i = 1; i < args.size(); ++i) argv.push_back(args[i].data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  // No file actions: the successor inherits standard input, output and error.
-  int rc = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  // The successor inherits standard input, output and error and nothing else: an
+  // inherited listening socket or open connection would keep the old instance's ports
+  // and bridge connections alive in the new one.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return "fork/exec " + path + ": " + std::strerror(rc);
   ::_exit(0);
 }

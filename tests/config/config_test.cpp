@@ -49,7 +49,7 @@ TEST(SettingsEncoding, LeavesOutEmptyMembersAndKeepsTableOrder) {
   c.locale = "en-US";
   c.appearance = Appearance{};
   c.appearance->titleBarStyle = "linux";
-  c.update = Update{"u", {{"windows_amd64", Binary{}}, {"darwin_arm64", Binary{"b", 7, "AB"}}}};
+  c.update = Update{"u", {{"windows_amd64", Binary{}}, {"darwin_arm64", Binary{"b", 7, "AB", ""}}}};
   c.raycast = Raycast{};
   EXPECT_EQ(bridge::Dump(ToJson(c)),
             R"({"workPath":"/opt/q","update":{"url":"u","binaries":{"darwin_arm64":{"url":"b","byteLength":7,"md5":"AB"},)"

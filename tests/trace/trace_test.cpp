@@ -91,7 +91,7 @@ class FakeService {
   bool released_ = false;
 };
 
-class DevShell : public testing::FakeShell {
+class DevShell : public quorvane::testing::FakeShell {
  public:
   shell::Environment Env() const override { return {"dev", "linux", "amd64"}; }
 };

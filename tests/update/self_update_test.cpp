@@ -24,13 +24,21 @@
 using namespace quorvane;
 using bridge::Json;
 using namespace std::chrono_literals;
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using quorvane::testing::ReadFile;
+using quorvane::testing::TempDir;
+using quorvane::testing::WriteFile;
 
 extern char** environ;
 
 namespace {
+
+// A package holding one file under the given name.
+std::string tarOf(const std::string& name, const std::string& content) {
+  quorvane::testing::TarEntry entry;
+  entry.name = name;
+  entry.content = content;
+  return quorvane::testing::MakeTar({entry});
+}
 
 // Reads lines from a pipe with a deadline.
 class LineReader {
@@ -86,13 +94,16 @@ Json callBridge(const Instance& at, const std::string& pkg, const std::string& t
 }
 
 // The executable with another version of the same length compiled into its default
-// document.
+// document (every copy of the document's text is changed: debug sections hold one too).
 std::string withVersion(std::string program, const std::string& from, const std::string& to) {
   const std::string needle = "\"version\": \"" + from + "\"";
-  const std::size_t at = program.find(needle);
-  if (at == std::string::npos || program.find(needle, at + 1) != std::string::npos) return "";
-  program.replace(at, needle.size(), "\"version\": \"" + to + "\"");
-  return program;
+  const std::string replacement = "\"version\": \"" + to + "\"";
+  std::size_t count = 0;
+  for (std::size_t at = program.find(needle); at != std::string::npos; at = program.find(needle, at + 1)) {
+    program.replace(at, needle.size(), replacement);
+    ++count;
+  }
+  return count ? program : "";
 }
 
 TEST(SelfUpdate, ACopyOfTheProgramUpdatesItselfAndRestartsIntoTheNewVersion) {
@@ -107,12 +118,12 @@ TEST(SelfUpdate, ACopyOfTheProgramUpdatesItselfAndRestartsIntoTheNewVersion) {
   std::string next = running;
   for (char& c : next) if (c != '.') c = '9';
   const std::string newer = withVersion(original, running, next);
-  ASSERT_FALSE(newer.empty()) << "version text not found once in the executable";
+  ASSERT_FALSE(newer.empty()) << "version text not found in the executable";
   WriteFile(dir / "newer", newer);
   const std::string md5 = utils::md5::Md5(dir / "newer");
-  const std::string package = testing::MakeTar({{"/quorvane", newer}});
+  const std::string package = tarOf("/quorvane", newer);
 
-  testing::LocalHttpServer server;
+  quorvane::testing::LocalHttpServer server;
   std::mutex mu;
   std::vector<std::string> analytics;
   std::string manifest;

@@ -25,12 +25,20 @@
 
 using namespace quorvane;
 using namespace std::chrono_literals;
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using quorvane::testing::ReadFile;
+using quorvane::testing::TempDir;
+using quorvane::testing::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A package holding one file under the given name.
+std::string tarOf(const std::string& name, const std::string& content) {
+  quorvane::testing::TarEntry entry;
+  entry.name = name;
+  entry.content = content;
+  return quorvane::testing::MakeTar({entry});
+}
 
 TEST(VersionRule, ComparesPieceByPieceAsNumbers) {
   struct Case {
@@ -95,7 +103,7 @@ class UpdateServerTest : public ::testing::Test {
     ::chmod(exe.c_str(), 0750);
     WriteFile(dir / "new", newContent);
     newMd5 = utils::md5::Md5(dir / "new");
-    package = testing::MakeTar({{"/quorvane", newContent}});
+    package = tarOf("/quorvane", newContent);
 
     server.server().Get("/app.json", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(manifest, "application/json");
@@ -166,7 +174,7 @@ class UpdateServerTest : public ::testing::Test {
   std::string manifest;
   std::atomic<int> packageRequests{0};
   int restarts = 0;
-  testing::LocalHttpServer server;
+  quorvane::testing::LocalHttpServer server;
 };
 
 TEST_F(UpdateServerTest, CheckOffersANewerVersionOnlyWithAPackageForThisPlatform) {
@@ -255,7 +263,7 @@ TEST_F(UpdateServerTest, EveryBadPackageFailsClosed) {
   } cases[] = {
       {"404", [&](config::Binary& b) { b.url = server.url("/nothing.tar.gz"); }, "状态码：404"},
       {"not gzip", [&](config::Binary&) { package = "plain text, not gzip"; }, ""},
-      {"wrong file", [&](config::Binary&) { package = testing::MakeTar({{"/other", newContent}}); },
+      {"wrong file", [&](config::Binary&) { package = tarOf("/other", newContent); },
        "下载的更新已损坏（校验和不符）"},
       {"wrong md5", [&](config::Binary& b) { b.md5 = "00000000000000000000000000000000"; },
        "下载的更新已损坏（校验和不符）"},
@@ -263,7 +271,7 @@ TEST_F(UpdateServerTest, EveryBadPackageFailsClosed) {
          for (char& c : b.md5) c = static_cast<char>(std::tolower(c));
        }, "下载的更新已损坏（校验和不符）"},
       {"truncated", [&](config::Binary&) { package = good.substr(0, good.size() / 2); }, ""},
-      {"escaping entry", [&](config::Binary&) { package = testing::MakeTar({{"/../quorvane", "evil"}}); }, ""},
+      {"escaping entry", [&](config::Binary&) { package = tarOf("/../quorvane", "evil"); }, ""},
       {"http elsewhere", [&](config::Binary& b) { b.url = "http://dl.example.com/q.tar.gz"; },
        "拒绝不安全的下载地址:http://dl.example.com/q.tar.gz"},
       {"stalled server", [&](config::Binary& b) { b.url = server.url("/stall.tar.gz"); }, ""},
