@@ -25,36 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxManifestDepth = 64;
 constexpr auto kProgressTick = std::chrono::milliseconds(200);
 
 std::string errnoText(const std::string& op, const std::string& path, int error) {
   return op + " " + path + ": " + std::strerror(error);
-}
-
-// Whether the JSON text nests deeper than `limit` (counted outside strings), so that
-// a hostile manifest cannot exhaust the parser's stack.
-bool nestsDeeperThan(const std::string& text, int limit) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
 }
 
 // The permission bits of the file at path, with read and execute for the owner at least.
@@ -173,7 +147,9 @@ bridge::Json ToJson(const DownloadProgress& p) {
 CheckUpdateResult checkUpdate(const std::string& url, const std::string& version, const std::string& platformKey,
                               const utils::http::Limits& limits) {
   const std::string text = fetchText(url, limits);
-  if (text.empty() || nestsDeeperThan(text, kMaxManifestDepth)) return {};
+  if (text.empty()) return {};
+  // Parsed like a settings document (with its depth limit); a text that is not JSON
+  // leaves the members unset, so it offers no package.
   auto [manifest, ignored] = config::ParseFromJson(text);
   (void)ignored;
   const config::Binary* entry = nullptr;
