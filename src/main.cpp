@@ -175,10 +175,14 @@ int main(int argc, char** argv) {
     static const shell::AssetLookup pageAssets = assets::WithConnectSource(assets::Find, settings.currencyApi);
     std::unique_ptr<shell::Shell> shell = makeShell(pageAssets);
     shell::BindRuntime(registry, *shell);
-    // Work that a quit must not wait for: a line count in progress is cancelled.
+    // Work that a quit must not wait for: a line count or an update download in
+    // progress is cancelled.
     std::function<void()> cancelInFlight = [&] {
 #ifdef QUORVANE_HAS_GIT_STATISTICS
       gitStatistics.CancelListCounter();
+#endif
+#ifdef QUORVANE_HAS_UPDATE
+      updater.Cancel();
 #endif
     };
     quitOnSignals(*shell, cancelInFlight);
@@ -204,14 +208,20 @@ int main(int argc, char** argv) {
     shell::WindowOptions options = app::MainWindowOptions(frameless);
     options.background = app::WindowBackground(settings);
     std::string error = shell->Run(options, hooks, registry);
-    // A count still running is cancelled, so that no git process outlives the window.
+    // A count or download still running is cancelled, so that no git process or
+    // transfer outlives the window.
     cancelInFlight();
     // 10.
-    hooks.onShutdown = [&cancelInFlight](shell::Shell&) {
-      cancelInFlight();
-      // Give the quit event at most 100 ms to leave before the process ends.
-      trace::Event("退出应用");
-      trace::Close(std::chrono::milliseconds(100));
+    trace::SetShell(nullptr);
+    shell::SetContext(nullptr);
+    if (!error.empty()) {
+      // A window or page server that could not run is a failed start.
+      std::cerr << "Error: " << error << std::endl;
+      return 1;
+    }
+  } catch (...) {
+    std::cerr << "crash: " << trace::FailureText(std::current_exception()) << std::endl;
+    trace::CrashReport(std::current_exception());
   }
   // 11.
   return 0;
