@@ -7,7 +7,8 @@
 //    and the longest main-thread task meanwhile, beside a bare native text area given the
 //    same text in the same run.
 //
-//   node bench/base64/run.mjs            (needs build/quorvane, /usr/bin/chromium, ImageMagick)
+//   node bench/base64/run.mjs [image|text]   (default both; needs build/quorvane,
+//                                             /usr/bin/chromium, ImageMagick)
 import { createRequire } from 'node:module'
 import { execFileSync } from 'node:child_process'
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs'
@@ -27,6 +28,7 @@ const longestSince = (page, from) =>
   page.evaluate((t0) => Math.max(0, ...window.__longTasks.filter((t) => t.end >= t0).map((t) => t.duration)), from)
 const now = (page) => page.evaluate(() => performance.now())
 
+const only = process.argv[2]
 const work = mkdtempSync(join(tmpdir(), 'quorvane-base64-bench-'))
 const picture = join(work, 'big.png')
 // Noise does not compress: about 10 MB of PNG.
@@ -39,25 +41,27 @@ try {
   const page = await browser.newPage()
   await page.addInitScript(observeLongTasks)
   await page.goto(app.url)
+  let t0 = 0
 
-  // Image page: import.
-  await page.getByTestId('menu-item-base64Image').click()
-  await page.getByTestId('base64-image-page').waitFor()
-  let t0 = await now(page)
-  await page.getByTestId('base64-image-file').setInputFiles(picture)
-  await page.waitForFunction(() => /^1830x1830 \|/.test(document.querySelector('[data-testid="base64-image-facts"]')?.textContent ?? ''), null, { timeout: 300_000, polling: 50 })
-  const imported = (await now(page)) - t0
-  const importStall = await longestSince(page, t0)
+  if (only !== 'text') {
+    // Image page: import.
+    await page.getByTestId('menu-item-base64Image').click()
+    await page.getByTestId('base64-image-page').waitFor()
+    t0 = await now(page)
+    await page.getByTestId('base64-image-file').setInputFiles(picture)
+    await page.waitForFunction(() => /^1830x1830 \|/.test(document.querySelector('[data-testid="base64-image-facts"]')?.textContent ?? ''), null, { timeout: 300_000, polling: 50 })
+    const imported = (await now(page)) - t0
+    const importStall = await longestSince(page, t0)
 
-  // Image page: save through the back end.
-  const saved = join(work, 'saved.png')
-  page.once('dialog', (d) => void d.accept(saved))
-  const start = Date.now()
-  t0 = await now(page)
-  await page.getByTestId('base64-image-save').click()
-  while (!(existsSync(saved) && statSync(saved).size === pictureBytes.length)) {
-    if (Date.now() - start > 300_000) throw new Error('not saved')
-    await new Promise((r) => setTimeout(r, 20))
+    // Image page: save through the back end.
+    const saved = join(work, 'saved.png')
+    page.once('dialog', (d) => void d.accept(saved))
+    const start = Date.now()
+    t0 = await now(page)
+    await page.getByTestId('base64-image-save').click()
+    while (!(existsSync(saved) && statSync(saved).size === pictureBytes.length)) {
+      if (Date.now() - start > 300_000) throw new Error('not saved')
+      await new Promise((r) => setTimeout(r, 20))
   }
   const savedMs = Date.now() - start
   const saveStall = await longestSince(page, t0)
@@ -67,40 +71,43 @@ try {
   console.log(`  import → shown and measured: ${imported.toFixed(0)} ms, longest main-thread task ${importStall.toFixed(0)} ms`)
   console.log(`  save → file complete: ${savedMs} ms, longest main-thread task ${saveStall.toFixed(0)} ms, bytes equal: ${same}`)
 
-  // Text page: 20 MB of base64 pasted for decoding.
-  const text = Buffer.alloc(15e6, 'The quick brown fox jumps over the lazy dog. ').toString('base64')
-  await page.getByTestId('menu-item-base64Text').click()
-  await page.getByTestId('base64-text-decode').click()
-  // An empty field: a paste into a field holding text adds to it.
-  await page.getByTestId('base64-text-input').locator('textarea').fill('')
-  await page.evaluate((t) => (window.__text = t), text)
-  t0 = await now(page)
-  await page.getByTestId('base64-text-input').locator('textarea').evaluate((el) => {
-    const data = new DataTransfer()
-    data.setData('text/plain', window.__text)
-    el.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
-  })
-  await page.waitForFunction(() => /^The quick/.test(document.querySelector('[data-testid="base64-text-output"] .ltf-row')?.textContent ?? ''), null, { timeout: 300_000, polling: 50 })
-  const decoded = (await now(page)) - t0
-  const decodeStall = await longestSince(page, t0)
+  }
+  if (only !== 'image') {
+    // Text page: 20 MB of base64 pasted for decoding.
+    const text = Buffer.alloc(15e6, 'The quick brown fox jumps over the lazy dog. ').toString('base64')
+    await page.getByTestId('menu-item-base64Text').click()
+    await page.getByTestId('base64-text-decode').click()
+    // An empty field: a paste into a field holding text adds to it.
+    await page.getByTestId('base64-text-input').locator('textarea').fill('')
+    await page.evaluate((t) => (window.__text = t), text)
+    t0 = await now(page)
+    await page.getByTestId('base64-text-input').locator('textarea').evaluate((el) => {
+      const data = new DataTransfer()
+      data.setData('text/plain', window.__text)
+      el.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
+    })
+    await page.waitForFunction(() => /^The quick/.test(document.querySelector('[data-testid="base64-text-output"] .ltf-row')?.textContent ?? ''), null, { timeout: 300_000, polling: 50 })
+    const decoded = (await now(page)) - t0
+    const decodeStall = await longestSince(page, t0)
 
-  // Reference: a bare native text area given the same text.
-  await page.evaluate(() => {
-    const area = document.createElement('textarea')
-    area.id = 'bare'
-    area.style.cssText = 'position:fixed;left:0;top:0;width:400px;height:300px;z-index:99999'
-    document.body.appendChild(area)
-  })
-  t0 = await now(page)
-  await page.evaluate(() => {
-    document.getElementById('bare').value = window.__text
-  })
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))))
-  const bare = (await now(page)) - t0
-  const bareStall = await longestSince(page, t0)
-  console.log(`text ${(text.length / 1e6).toFixed(1)} MB of base64 pasted for decoding`)
-  console.log(`  paste → first output row drawn: ${decoded.toFixed(0)} ms, longest main-thread task ${decodeStall.toFixed(0)} ms`)
-  console.log(`  bare text area given the text: ${bare.toFixed(0)} ms, longest main-thread task ${bareStall.toFixed(0)} ms`)
+    // Reference: a bare native text area given the same text.
+    await page.evaluate(() => {
+      const area = document.createElement('textarea')
+      area.id = 'bare'
+      area.style.cssText = 'position:fixed;left:0;top:0;width:400px;height:300px;z-index:99999'
+      document.body.appendChild(area)
+    })
+    t0 = await now(page)
+    await page.evaluate(() => {
+      document.getElementById('bare').value = window.__text
+    })
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))))
+    const bare = (await now(page)) - t0
+    const bareStall = await longestSince(page, t0)
+    console.log(`text ${(text.length / 1e6).toFixed(1)} MB of base64 pasted for decoding`)
+    console.log(`  paste → first output row drawn: ${decoded.toFixed(0)} ms, longest main-thread task ${decodeStall.toFixed(0)} ms`)
+    console.log(`  bare text area given the text: ${bare.toFixed(0)} ms, longest main-thread task ${bareStall.toFixed(0)} ms`)
+  }
 } finally {
   await browser.close()
   await app.stop()
