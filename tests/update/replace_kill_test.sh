@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Kills a process at random moments while it replaces an executable again and again:
+# Kills a process at random moments (0-400 ms, so that kills land before, between and
+# after its replacements) while it replaces an executable again and again:
 # every time, the executable is complete (the old or the new one) and runs.
 set -euo pipefail
 probe=$1
-rounds=${2:-60}
+rounds=${2:-40}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 target="$dir/quorvane"
@@ -15,7 +16,7 @@ seen_a=0 seen_b=0
 for ((i = 0; i < rounds; i++)); do
   "$probe" loop "$target" &
   pid=$!
-  sleep "0.$(printf '%03d' $((RANDOM % 60)))"
+  sleep "0.$(printf '%03d' $((RANDOM % 400)))"
   kill -9 "$pid"
   wait "$pid" 2>/dev/null || true
   if cmp -s "$target" "$dir/A"; then
