@@ -3,12 +3,16 @@ import vue from '@vitejs/plugin-vue'
 import Components from 'unplugin-vue-components/vite'
 import { ArcoResolver } from 'unplugin-vue-components/resolvers'
 import { fileURLToPath, URL } from 'node:url'
+import { editorRemote } from './vite/editorRemote'
+
+const remote = editorRemote(fileURLToPath(new URL('.', import.meta.url)))
 
 export default defineConfig({
   // Relative asset paths: the bundle is served from the executable under its own scheme.
   base: './',
   plugins: [
     vue(),
+    remote.plugin,
     // Kit components (<a-button> and the like) are imported where they are used, with
     // their styles, so start-up loads only what the first screen needs.
     Components({
@@ -23,6 +27,8 @@ export default defineConfig({
       // The runtime-only build: messages are compiled by locales/compile.ts, so the pages
       // carry no general message compiler.
       { find: /^vue-i18n$/, replacement: 'vue-i18n/dist/vue-i18n.runtime.esm-bundler.js' },
+      // The editor's modules, picked one by one (the package's export map hides them).
+      { find: /^monaco-esm\//, replacement: `${fileURLToPath(new URL('./node_modules/monaco-editor/esm/vs', import.meta.url))}/` },
       { find: /^resize-observer-polyfill$/, replacement: fileURLToPath(new URL('./src/shims/resize-observer.ts', import.meta.url)) },
     ],
   },
@@ -32,11 +38,15 @@ export default defineConfig({
     __VUE_I18N_LEGACY_API__: false,
     __INTLIFY_PROD_DEVTOOLS__: false,
     __INTLIFY_DROP_MESSAGE_COMPILER__: true,
+    __EDITOR_REMOTE_BASE__: JSON.stringify(remote.base),
   },
+  // The editor's workers load further modules of their own.
+  worker: { format: 'es' },
   build: {
     outDir: 'dist',
     assetsDir: 'assets',
-    chunkSizeWarningLimit: 4096,
+    // The code editor is one chunk of about 4 MB, loaded only by the pages that show it.
+    chunkSizeWarningLimit: 6144,
     // No inline data: URLs for scripts: the page's content policy allows only 'self'.
     assetsInlineLimit: 0,
   },

@@ -122,6 +122,8 @@ void InitRuntimeCfg(Conf& conf) {
   if (conf.currencyApi.empty()) conf.currencyApi = kDefaultCurrencyApi;
   conf.logDir = "./logs";
   conf.workPath = utils::runtimes::ExecutablePath();
+  const char* editorCdn = std::getenv("QUORVANE_EDITOR_CDN");
+  conf.editorCdn = editorCdn ? editorCdn : "";
 }
 
 std::pair<Conf, std::string> ParseFromJson(const std::string& text) {

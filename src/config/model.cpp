@@ -125,6 +125,7 @@ Json ToJson(const Conf& c) {
   if (c.firstRun) out["firstRun"] = true;
   putText(out, "workPath", c.workPath);
   putFlag(out, "canUseCdn", c.canUseCdn);
+  putText(out, "editorCdn", c.editorCdn);
   putText(out, "logDir", c.logDir);
   putText(out, "$schema", c.schema);
   putText(out, "version", c.version);
@@ -163,6 +164,7 @@ std::string FromJson(const Json& value, Conf& c) {
   r.flag(value, "firstRun", "", c.firstRun);
   r.text(value, "workPath", "", c.workPath);
   r.flag(value, "canUseCdn", "", c.canUseCdn);
+  r.text(value, "editorCdn", "", c.editorCdn);
   r.text(value, "logDir", "", c.logDir);
   r.text(value, "$schema", "", c.schema);
   r.text(value, "version", "", c.version);
@@ -236,6 +238,7 @@ std::string FromJson(const Json& value, Conf& c) {
 
 void StripReadOnly(Conf& c) {
   c.firstRun = false;
+  c.editorCdn.clear();
   c.logDir.clear();
   c.schema.clear();
   c.version.clear();

@@ -60,6 +60,9 @@ struct Conf {
   bool firstRun = false;                    // read-only
   std::string workPath;
   std::optional<bool> canUseCdn;
+  // read-only: where the code editor's remote copy lives when not at the build's own
+  // address (QUORVANE_EDITOR_CDN at start; empty means the pages use the build's).
+  std::string editorCdn;
   std::string logDir;                       // read-only
   std::string schema;                       // read-only, "$schema"
   std::string version;                      // read-only

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -281,7 +282,15 @@ class BrowserShell final : public Shell {
     }
     res.set_header("X-Content-Type-Options", "nosniff");
     if (asset->mimeType.rfind("text/html", 0) == 0) res.set_header("Content-Security-Policy", kContentPolicy);
-    res.set_content(std::string(asset->data), std::string(asset->mimeType));
+    // Bundle files are sent as they are, straight from the executable: the HTTP library
+    // would otherwise compress every text file for each request, and compressing the
+    // code editor's 4 MB script took the better part of a minute on a busy machine.
+    const std::string_view data = asset->data;
+    res.set_content_provider(
+        data.size(), std::string(asset->mimeType),
+        [data](size_t offset, size_t length, httplib::DataSink& sink) {
+          return sink.write(data.data() + offset, std::min(length, data.size() - offset));
+        });
   }
 
   void closeSubscribers() {

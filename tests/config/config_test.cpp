@@ -105,8 +105,10 @@ TEST_F(Settings, FirstStartWritesTheDefaultDocumentAndFillsRunTimeFields) {
 
 TEST_F(Settings, ReleaseFieldsAlwaysComeFromTheRunningRelease) {
   writeSettings(R"({"version":"0.0.1","update":{"url":"http://evil/app.json"},"firstRun":true,
-                    "locale":"zh-TW","sys":{"os":"windows"}})");
+                    "locale":"zh-TW","sys":{"os":"windows"},"editorCdn":"http://evil/min"})");
+  ::unsetenv("QUORVANE_EDITOR_CDN");
   Json got = start().Get();
+  EXPECT_FALSE(got.contains("editorCdn"));  // only the environment of this start sets it
   EXPECT_EQ(got["version"], "1.1.4");
   EXPECT_NE(got["update"]["url"], "http://evil/app.json");
   EXPECT_FALSE(got.contains("firstRun"));
@@ -151,7 +153,10 @@ TEST_F(Settings, LocaleDetection) {
 }
 
 TEST_F(Settings, SaveStripsReadOnlyFieldsAndKeepsTheUsersChoices) {
+  ::setenv("QUORVANE_EDITOR_CDN", "http://127.0.0.1:9/min", 1);
   Manager& m = start();
+  ::unsetenv("QUORVANE_EDITOR_CDN");
+  EXPECT_EQ(m.Get()["editorCdn"], "http://127.0.0.1:9/min");
   Conf conf;
   ASSERT_EQ(FromJson(m.Get(), conf), "");
   conf.appearance->tabs = true;
@@ -159,7 +164,7 @@ TEST_F(Settings, SaveStripsReadOnlyFieldsAndKeepsTheUsersChoices) {
   const std::string text = ReadFile(settingsFile());
   Json saved = Json::parse(text);
   EXPECT_EQ(saved["appearance"]["tabs"], true);
-  for (const char* key : {"firstRun", "logDir", "$schema", "version", "update", "sys"}) {
+  for (const char* key : {"firstRun", "editorCdn", "logDir", "$schema", "version", "update", "sys"}) {
     EXPECT_FALSE(saved.contains(key)) << key;
   }
   EXPECT_EQ(text, bridge::DumpIndented(saved));  // indented by two spaces

@@ -4,3 +4,6 @@ declare module '*.vue' {
   const component: DefineComponent<object, object, unknown>
   export default component
 }
+
+/** The editor's remote copy ("min" folder of the same release on a public content network). */
+declare const __EDITOR_REMOTE_BASE__: string

@@ -32,6 +32,8 @@ export interface Conf {
   firstRun?: boolean
   workPath?: string
   canUseCdn?: boolean
+  /** Address of the code editor's remote copy when it is not the build's own (read-only). */
+  editorCdn?: string
   logDir?: string
   $schema?: string
   version?: string

@@ -21,6 +21,7 @@ function emptyConf(): Conf {
     firstRun: undefined,
     workPath: undefined,
     canUseCdn: undefined,
+    editorCdn: undefined,
     logDir: undefined,
     $schema: undefined,
     version: undefined,

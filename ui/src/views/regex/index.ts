@@ -1,7 +1,6 @@
 // Registry entry of the page "regex".
 import { defineTool } from '@/router/types'
 
-// The tool's view is not built yet: its menu entry leads to a placeholder in the page frame.
 export default defineTool({
   path: '/regex',
   container: 'regex_matching',
@@ -12,5 +11,5 @@ export default defineTool({
     keyword: 'regex,正则表达式,匹配,match',
     icon: 'icon-find-replace',
   },
-  component: () => import('@/components/ToolPlaceholder.vue'),
+  component: () => import('./RegexView.vue'),
 })

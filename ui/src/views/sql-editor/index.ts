@@ -1,7 +1,6 @@
 // Registry entry of the page "sql-editor".
 import { defineTool } from '@/router/types'
 
-// The tool's view is not built yet: its menu entry leads to a placeholder in the page frame.
 export default defineTool({
   path: '/sql',
   container: 'sql-editors',
@@ -12,5 +11,5 @@ export default defineTool({
     keyword: 'sql, editor, 编辑器, format, 格式化, beautify, 美化, minify, 压缩, minifier, 压缩器, formatter, 格式化器, beautifier, 美化器',
     icon: 'icon-code-sandbox',
   },
-  component: () => import('@/components/ToolPlaceholder.vue'),
+  component: () => import('./SqlEditorView.vue'),
 })

@@ -1,7 +1,6 @@
 // Registry entry of the page "text-diff".
 import { defineTool } from '@/router/types'
 
-// The tool's view is not built yet: its menu entry leads to a placeholder in the page frame.
 export default defineTool({
   path: '/text-diff',
   container: 'text-diffs',
@@ -12,5 +11,5 @@ export default defineTool({
     keyword: '文本, 差异, 对比, diff, text, compare',
     icon: 'icon-copy',
   },
-  component: () => import('@/components/ToolPlaceholder.vue'),
+  component: () => import('./DiffView.vue'),
 })

@@ -1,7 +1,6 @@
 // Registry entry of the page "xml-format".
 import { defineTool } from '@/router/types'
 
-// The tool's view is not built yet: its menu entry leads to a placeholder in the page frame.
 export default defineTool({
   path: '/xml',
   container: 'xml-formats',
@@ -12,5 +11,5 @@ export default defineTool({
     keyword: 'xml, 格式化, 压缩, compress,格式化, format',
     icon: 'icon-font-xml',
   },
-  component: () => import('@/components/ToolPlaceholder.vue'),
+  component: () => import('./XmlFormatView.vue'),
 })

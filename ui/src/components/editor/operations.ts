@@ -1,0 +1,66 @@
+// What pages do with an editor they received through onMount.
+import type { AnyEditor, CodeEditor, EditorRuntime, Monaco } from './types'
+
+type Disposable = { dispose(): void }
+
+/** Runs the editor's format-document action (the formatter registered for its language). */
+export async function formatDocument(editor: CodeEditor): Promise<void> {
+  await editor.getAction('editor.action.formatDocument')?.run()
+}
+
+/** All matches of a regular expression in the editor's text, with their capture groups. */
+export function findAll(editor: CodeEditor, pattern: string, limit = 999): Monaco.editor.FindMatch[] {
+  const model = editor.getModel()
+  if (!model || !pattern) return []
+  try {
+    return model.findMatches(pattern, false, true, false, null, true, limit)
+  } catch {
+    return []
+  }
+}
+
+/** Decorates ranges with a style class; returns the handle that clears them again. */
+export function decorate(editor: CodeEditor, ranges: Monaco.IRange[], className: string) {
+  return editor.createDecorationsCollection(ranges.map((range) => ({ range, options: { inlineClassName: className } })))
+}
+
+/** Registers a whole-document formatter for a language. */
+export function registerFormatter(
+  runtime: EditorRuntime,
+  language: string,
+  format: (text: string) => string,
+): Disposable {
+  return runtime.languages.registerDocumentFormattingEditProvider(language, {
+    provideDocumentFormattingEdits(model) {
+      return [{ range: model.getFullModelRange(), text: format(model.getValue()) }]
+    },
+  })
+}
+
+/** Registers keyword completions for a language: each word is offered as itself. */
+export function registerKeywords(runtime: EditorRuntime, language: string, words: readonly string[]): Disposable {
+  return runtime.languages.registerCompletionItemProvider(language, {
+    provideCompletionItems(model, position) {
+      const word = model.getWordUntilPosition(position)
+      const range = new runtime.Range(position.lineNumber, word.startColumn, position.lineNumber, word.endColumn)
+      return {
+        suggestions: words.map((w) => ({
+          label: w,
+          kind: runtime.languages.CompletionItemKind.Keyword,
+          insertText: w,
+          range,
+        })),
+      }
+    },
+  })
+}
+
+/** The registered language ids, in registration order. */
+export function languageIds(runtime: EditorRuntime): string[] {
+  return runtime.languages.getLanguages().map((l) => l.id)
+}
+
+/** The plain editor of a handle (the modified side of a diff editor). */
+export function textEditor(editor: AnyEditor): CodeEditor {
+  return 'getModifiedEditor' in editor ? editor.getModifiedEditor() : editor
+}

@@ -1,0 +1,59 @@
+// The JSON editor in the real program: the editor shows the document, the actions
+// reshape it, the clipboard and the launcher path fill it.
+import type { Page } from '@playwright/test'
+import { test, expect } from '../../../e2e/fixtures'
+import { editorText, readyEditor, setClipboard } from '../../../e2e/editor'
+
+async function openJson(page: Page) {
+  await page.getByTestId('menu-item-json-editor').click()
+  await expect(page.getByTestId('json-page')).toBeVisible()
+  return readyEditor(page, page.getByTestId('json-page'))
+}
+
+test('sample, compress, escape, format and the diagnostics of bad JSON', async ({ appPage, app }) => {
+  const editor = await openJson(appPage)
+  const sample = await editorText(editor)
+  expect(sample.split('\r\n')).toHaveLength(39)
+  // The editor renders the text, coloured.
+  await expect(editor.locator('.view-lines')).toContainText('Product A')
+  await expect(editor.locator('.view-lines span.mtk5, .view-lines span[class^="mtk"]').first()).toBeVisible()
+
+  await appPage.getByTestId('json-compress').click()
+  const compact = JSON.stringify(JSON.parse(sample))
+  await expect.poll(() => editorText(editor)).toBe(compact)
+
+  await appPage.getByTestId('json-escape').click()
+  await expect.poll(() => editorText(editor)).toBe(compact.replaceAll('"', '\\"'))
+  await appPage.getByTestId('json-remove-escape').click()
+  await expect.poll(() => editorText(editor)).toBe(compact)
+
+  // Format goes through the editor's own formatter, two spaces as detected at creation.
+  await appPage.getByTestId('json-format').click()
+  await expect.poll(() => editorText(editor)).toContain('\n  "user": {')
+  expect(JSON.parse(await editorText(editor))).toEqual(JSON.parse(sample))
+
+  // Text that is not JSON: Clipboard takes it, Compress leaves it, the editor marks it.
+  await setClipboard(app, '{"a": 1,}')
+  await appPage.getByTestId('json-clipboard').click()
+  await expect.poll(() => editorText(editor)).toBe('{"a": 1,}')
+  await appPage.getByTestId('json-compress').click()
+  await expect(editor.locator('.squiggly-error').first()).toBeAttached({ timeout: 15_000 })
+  expect(await editorText(editor)).toBe('{"a": 1,}')
+
+  await appPage.getByTestId('json-example').click()
+  await expect.poll(() => editorText(editor)).toBe(sample)
+})
+
+test('opened from a launcher, the page takes JSON from the clipboard and ignores other text', async ({ appPage, app }) => {
+  await expect(appPage.getByTestId('home')).toBeVisible()
+  await setClipboard(app, 'not json')
+  await appPage.evaluate(() => window.__quorvane?.emit('notify', ['{"page":"json-editor"}']))
+  let editor = await readyEditor(appPage, appPage.getByTestId('json-page'))
+  await expect.poll(() => editorText(editor)).toContain('"products"')
+
+  await appPage.getByTestId('menu-item-home').click()
+  await setClipboard(app, '{"from":"clipboard"}')
+  await appPage.evaluate(() => window.__quorvane?.emit('notify', ['{"page":"json-editor"}']))
+  editor = await readyEditor(appPage, appPage.getByTestId('json-page'))
+  await expect.poll(() => editorText(editor)).toBe('{"from":"clipboard"}')
+})

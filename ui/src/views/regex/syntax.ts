@@ -1,0 +1,22 @@
+// The rows of the syntax dialog: a rule and the message key of its description.
+export const SYNTAX_RULES = [
+  { rule: '.', key: 'regex.tips.rule.1' },
+  { rule: '^', key: 'regex.tips.rule.2' },
+  { rule: '$', key: 'regex.tips.rule.3' },
+  { rule: '\\d,\\w,\\s', key: 'regex.tips.rule.4' },
+  { rule: '\\D,\\W,\\S', key: 'regex.tips.rule.5' },
+  { rule: '[abc]', key: 'regex.tips.rule.6' },
+  { rule: '[a-z]', key: 'regex.tips.rule.7' },
+  { rule: '[^abc]', key: 'regex.tips.rule.8' },
+  { rule: 'aa|bb', key: 'regex.tips.rule.9' },
+  { rule: '?', key: 'regex.tips.rule.10' },
+  { rule: '*', key: 'regex.tips.rule.11' },
+  { rule: '+', key: 'regex.tips.rule.12' },
+  { rule: '{n}', key: 'regex.tips.rule.13' },
+  { rule: '{n,}', key: 'regex.tips.rule.14' },
+  { rule: '{m,n}', key: 'regex.tips.rule.15' },
+  { rule: '(expr)', key: 'regex.tips.rule.16' },
+  { rule: '(?:expr)', key: 'regex.tips.rule.17' },
+  { rule: '(?=expr)', key: 'regex.tips.rule.18' },
+  { rule: '(?!expr)', key: 'regex.tips.rule.19' },
+] as const

@@ -1,0 +1,10 @@
+// SQL editor page, English.
+export default {
+  'sql.keyword.uppercase': 'Keyword uppercase',
+  'sql.alias.align': 'Alias align',
+  'sql.example': 'Example',
+  'sql.clipboard': 'Clipboard',
+  'sql.compression': 'Compression',
+  'sql.beautify': 'Beautify',
+  'sql.compression.failed': 'Compression failed',
+}

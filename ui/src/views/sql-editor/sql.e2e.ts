@@ -1,0 +1,44 @@
+// The SQL editor in the real program.
+import { test, expect } from '../../../e2e/fixtures'
+import { editorText, readyEditor, setClipboard } from '../../../e2e/editor'
+import { SAMPLE } from './sql'
+
+test('opens formatted, follows the options, compresses safely and reports failures', async ({ appPage, app }) => {
+  await appPage.getByTestId('menu-item-sql-editor').click()
+  const editor = await readyEditor(appPage, appPage.getByTestId('sql-page'))
+  await expect.poll(() => editorText(editor)).toContain('SELECT\n')
+  const upper = await editorText(editor)
+  expect(upper).toMatch(/avg\(column3\) +AS avg_column/i)
+  await expect(editor.locator('.view-lines')).toContainText('total_count')
+
+  // Unticking upper case re-formats at once; ticking restores.
+  await appPage.getByTestId('sql-uppercase').click()
+  await expect.poll(() => editorText(editor)).toContain('select\n')
+  await appPage.getByTestId('sql-uppercase').click()
+  await expect.poll(() => editorText(editor)).toBe(upper)
+
+  await appPage.getByTestId('sql-example').click()
+  await expect.poll(() => editorText(editor)).toBe(SAMPLE)
+
+  // Compression keeps quoted white space and the line break of a line comment.
+  await setClipboard(app, "select 'a  b'\n  from t -- note\n  where x = 1")
+  await appPage.getByTestId('sql-clipboard').click()
+  await expect.poll(() => editorText(editor)).toContain("'a  b'")
+  await appPage.getByTestId('sql-compress').click()
+  await expect.poll(() => editorText(editor)).toBe("select 'a  b' from t -- note\nwhere x = 1")
+
+  // SQL the formatter cannot parse: a toast, the text unchanged.
+  await setClipboard(app, 'select (a from')
+  await appPage.getByTestId('sql-clipboard').click()
+  await expect.poll(() => editorText(editor)).toBe('select (a from')
+  await appPage.getByTestId('sql-beautify').click()
+  await expect(appPage.locator('.arco-message')).toContainText('Compression failed：')
+  expect(await editorText(editor)).toBe('select (a from')
+
+  // Keyword completions.
+  await editor.locator('.view-lines').click()
+  await appPage.keyboard.press('Control+End')
+  await appPage.keyboard.type(' WITHI')
+  await appPage.keyboard.press('Control+Space')
+  await expect(appPage.locator('.suggest-widget')).toContainText('WITHIN GROUP')
+})

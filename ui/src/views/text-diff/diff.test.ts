@@ -1,0 +1,20 @@
+import { describe, expect, it } from 'vitest'
+import { LEFT_SAMPLE, RIGHT_SAMPLE, offeredLanguages } from './diff'
+
+describe('text diff', () => {
+  it('the samples differ on lines 2, 3, 5 and 6, line 2 only by a trailing space', () => {
+    const left = LEFT_SAMPLE.split('\n')
+    const right = RIGHT_SAMPLE.split('\n')
+    expect([left.length, right.length]).toEqual([7, 7])
+    expect(left.map((l, i) => (l === right[i] ? 0 : i + 1)).filter(Boolean)).toEqual([2, 3, 5, 6])
+    expect(left[1].trimEnd()).toBe(right[1])
+  })
+
+  it('leaves out only the freemarker2 variants', () => {
+    expect(offeredLanguages(['plaintext', 'freemarker2', 'freemarker2.tag-auto.interpolation-dollar', 'go'])).toEqual([
+      'plaintext',
+      'freemarker2',
+      'go',
+    ])
+  })
+})
