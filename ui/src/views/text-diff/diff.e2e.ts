@@ -36,9 +36,9 @@ test('split view tints changed lines; whitespace, inline view and language apply
   const options = appPage.locator('.arco-select-option')
   await expect(options.first()).toBeVisible()
   await expect.poll(async () => (await options.allTextContents()).map((s) => s.trim())).toEqual(IDS)
-  await appPage.getByTestId('diff-language').locator('input').fill('javas')
-  await expect(options).toHaveText(['javascript'])
-  await options.first().click()
+  await appPage.getByTestId('diff-language').locator('input').pressSequentially('javas')
+  await expect(appPage.locator('.arco-select-option:visible')).toHaveText(['javascript'])
+  await appPage.locator('.arco-select-option:visible').first().click()
   await expect
     .poll(() => editor.evaluate((el) => (el as unknown as { quorvaneEditor: { getModel(): { modified: { getLanguageId(): string } } } }).quorvaneEditor.getModel().modified.getLanguageId()))
     .toBe('javascript')
