@@ -35,6 +35,21 @@ constexpr const char* kContentPolicy =
     "img-src 'self' data: blob:; font-src 'self' data:; worker-src 'self' blob:; "
     "connect-src 'self'; object-src 'none'; base-uri 'self'; form-action 'none'";
 
+// The policy a page document declares in its meta tag, so that the header never allows
+// less than the document itself (which may name the configured rate service); the fixed
+// policy above when the document declares none.
+std::string documentPolicy(std::string_view html) {
+  const auto tag = html.find("http-equiv=\"Content-Security-Policy\"");
+  if (tag == std::string_view::npos) return kContentPolicy;
+  const auto end = html.find('>', tag);
+  const auto start = html.find("content=\"", tag);
+  if (start == std::string_view::npos || start > end) return kContentPolicy;
+  const auto from = start + 9;
+  const auto to = html.find('"', from);
+  if (to == std::string_view::npos || to > end) return kContentPolicy;
+  return std::string(html.substr(from, to - from));
+}
+
 utils::http_front::Limits serverLimits() {
   utils::http_front::Limits limits;
   // Calls may wait long (a dialog answered by the page, a git count); each holds a worker.
@@ -281,7 +296,7 @@ class BrowserShell final : public Shell {
       return;
     }
     res.set_header("X-Content-Type-Options", "nosniff");
-    if (asset->mimeType.rfind("text/html", 0) == 0) res.set_header("Content-Security-Policy", kContentPolicy);
+    if (asset->mimeType.rfind("text/html", 0) == 0) res.set_header("Content-Security-Policy", documentPolicy(asset->data));
     // Bundle files are sent as they are, straight from the executable: the HTTP library
     // would otherwise compress every text file for each request, and compressing the
     // code editor's 4 MB script took the better part of a minute on a busy machine.

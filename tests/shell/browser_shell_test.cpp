@@ -35,6 +35,11 @@ int freePort() {
 
 std::optional<Asset> tinyBundle(std::string_view path) {
   if (path == "index.html") return Asset{"<!doctype html><p>hi</p>", "text/html"};
+  if (path == "rates.html") {
+    return Asset{"<!doctype html><meta http-equiv=\"Content-Security-Policy\" "
+                 "content=\"default-src 'self'; connect-src 'self' http://127.0.0.1:1234\"><p>rates</p>",
+                 "text/html"};
+  }
   return std::nullopt;
 }
 
@@ -157,6 +162,11 @@ TEST_F(BrowserShellTest, CallsAreRefusedBeforeTheirBodyAndTakeTheTokenFromTheHea
   auto page = c.Get("/");
   ASSERT_TRUE(page);
   EXPECT_NE(page->get_header_value("Content-Security-Policy").find("default-src 'self'"), std::string::npos);
+  // A document that declares its own policy (one naming the configured rate service) gets
+  // the same policy as a header, so the header never takes back what the document allows.
+  auto rates = c.Get("/rates.html");
+  ASSERT_TRUE(rates);
+  EXPECT_EQ(rates->get_header_value("Content-Security-Policy"), "default-src 'self'; connect-src 'self' http://127.0.0.1:1234");
 }
 
 TEST_F(BrowserShellTest, IdleConnectionsAndOpenEventStreamsLeaveThePageAndCallsServed) {
