@@ -158,6 +158,9 @@ TEST(SelfUpdate, ACopyOfTheProgramUpdatesItselfAndRestartsIntoTheNewVersion) {
   for (char** e = environ; *e; ++e) {
     const std::string kv = *e;
     if (kv.rfind("DISPLAY=", 0) == 0 || kv.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+    // The test command points the program's outside services at a closed port; the copy
+    // must use this test's servers instead, and the first of two equal names would win.
+    if (kv.rfind("QUORVANE_", 0) == 0) continue;
     envStore.push_back(kv);
   }
   const std::string home = dir / "home";
