@@ -39,7 +39,7 @@ test('the sidebar lists all tools in registry order and publishes them', async (
   await appPage.getByTestId('menu-item-regex').click()
   await expect(appPage).toHaveURL(/#\/regex$/)
   await expect(appPage.getByTestId('page-title')).toHaveText('Regular Expression')
-  await expect(appPage.getByTestId('tool-placeholder')).toContainText('Regular Expression')
+  await expect(appPage.getByTestId('tool-placeholder')).toHaveCount(0)
   await expect(appPage.getByTestId('menu-item-regex')).toHaveClass(/selected/)
 })
 
