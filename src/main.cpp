@@ -13,41 +13,20 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/services.h"
 #include "assets/assets.h"
 #include "assets/page_policy.h"
 #include "bridge/registry.h"
+#include "cmd/cmd.h"
 #include "config/config.h"
 #include "config/manager.h"
+#include "raycast/raycast.h"
+#include "server/server.h"
 #include "shell/browser_shell.h"
 #include "shell/context.h"
-#include "trace/trace.h"
-#include "utils/files.h"
-#include "utils/http.h"
-#include "utils/runtimes/runtimes.h"
-#ifdef QUORVANE_HAS_SHELL_GTK_EMBED
 #include "shell/gtk_loader.h"
-#endif
-#ifdef QUORVANE_HAS_SYM
-#include "sym/sym.h"
-#endif
-#ifdef QUORVANE_HAS_GIT_STATISTICS
-#include "git_statistics/statistics.h"
-#endif
-#ifdef QUORVANE_HAS_UPDATE
-#include "update/update.h"
-#endif
-#ifdef QUORVANE_HAS_CMD
-#include "cmd/cmd.h"
-#endif
-#ifdef QUORVANE_HAS_SERVER
-#include "server/server.h"
-#endif
-#ifdef QUORVANE_HAS_RAYCAST
-#include "raycast/raycast.h"
-#endif
-#ifdef QUORVANE_HAS_QRCODE
-#include "qrcode/qrcode.h"
-#endif
+#include "trace/trace.h"
+#include "utils/runtimes/runtimes.h"
 
 using namespace quorvane;
 
@@ -85,7 +64,6 @@ void quitOnSignals(shell::Shell& s, std::function<void()> beforeQuit) {
 std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& assets) {
   const char* kind = std::getenv("QUORVANE_SHELL");
   const bool wantBrowser = kind && std::string(kind) == "browser";
-#ifdef QUORVANE_HAS_SHELL_GTK_EMBED
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   if (!wantBrowser && hasDisplay) {
     std::string error;
@@ -93,9 +71,6 @@ std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& assets) {
     std::cerr << "cannot open the window (" << error << "); serving the pages to a browser instead"
               << std::endl;
   }
-#else
-  (void)wantBrowser;
-#endif
   const char* listen = std::getenv("QUORVANE_LISTEN");
   return shell::NewBrowserShell(assets, shell::BuildEnvironment(),
                                 listen && *listen ? listen : "127.0.0.1:0");
@@ -111,12 +86,7 @@ int main(int argc, char** argv) {
   }
 
   // 1. Launcher modes; the headless flag ends the process here.
-#ifdef QUORVANE_HAS_CMD
   if (cmd::Handle(argc, argv)) return 0;
-#else
-  (void)argc;
-  (void)argv;
-#endif
 
   // 2. Settings: the compiled-in default merged with the user's file.
   config::Manager& manager = config::New(config::DefaultDocument());
@@ -129,10 +99,8 @@ int main(int argc, char** argv) {
     const bool frameless = app::Frameless(settings, utils::runtimes::Platform());
 
     // 5. Services.
-    app::App appService;
-    trace::Trace traceService = trace::New();
-    utils::Files files;
-    utils::Http httpService;
+    app::Services services(manager);
+    services.trace = trace::New();
 
     // 6. Application menu (none outside macOS).
     const auto menus = app::BuildMenus(utils::runtimes::Platform());
@@ -140,64 +108,28 @@ int main(int argc, char** argv) {
 
     // 7. Bound services, in registration order.
     bridge::Registry registry;
-    app::Bind(registry, appService);
-    utils::Bind(registry, files);
-    utils::Bind(registry, httpService);
-#ifdef QUORVANE_HAS_UPDATE
-    update::Updater updater;
-    update::Bind(registry, updater);
-#endif
-    config::Bind(registry, manager);
-#ifdef QUORVANE_HAS_QRCODE
-    qrcode::QRCode qrcodeService;
-    qrcode::Bind(registry, qrcodeService);
-#endif
-    trace::Bind(registry, traceService);
-#ifdef QUORVANE_HAS_SYM
-    sym::Sym symService;
-    sym::Bind(registry, symService);
-#endif
-#ifdef QUORVANE_HAS_GIT_STATISTICS
-    git_statistics::GitStatistics gitStatistics;
-    git_statistics::Bind(registry, gitStatistics);
-#endif
-#ifdef QUORVANE_HAS_RAYCAST
+    app::BindServices(registry, services);
     manager.SetExporter(raycast::ExportScripts);
-#endif
 
     // 8. The local notify server, before the window exists.
-#ifdef QUORVANE_HAS_SERVER
     std::thread([] { server::Start(config::NotifyPort()); }).detach();
-#endif
 
     // 9. The window.
     // The page may reach the exchange-rate service the settings name.
     static const shell::AssetLookup pageAssets = assets::WithConnectSource(assets::Find, settings.currencyApi);
     std::unique_ptr<shell::Shell> shell = makeShell(pageAssets);
     shell::BindRuntime(registry, *shell);
-    // Work that a quit must not wait for: a line count or an update download in
-    // progress is cancelled.
-    std::function<void()> cancelInFlight = [&] {
-#ifdef QUORVANE_HAS_GIT_STATISTICS
-      gitStatistics.CancelListCounter();
-#endif
-#ifdef QUORVANE_HAS_UPDATE
-      updater.Cancel();
-#endif
-    };
+    // Work that a quit must not wait for: a line count in progress is cancelled.
+    std::function<void()> cancelInFlight = [&services] { services.CancelCalls(); };
     quitOnSignals(*shell, cancelInFlight);
-    appService.SetShell(shell.get());
+    services.app.SetShell(shell.get());
     shell::Hooks hooks;
     hooks.startUp = [](shell::Shell& s) {
       shell::SetContext(&s);
       trace::SetShell(&s);
     };
     hooks.onDomReady = [](shell::Shell& s) {
-#ifdef QUORVANE_HAS_SERVER
       std::thread([&s] { server::Notify(&s, cmd::RequestedPage()); }).detach();
-#else
-      (void)s;
-#endif
     };
     hooks.onShutdown = [&cancelInFlight](shell::Shell&) {
       cancelInFlight();

@@ -60,10 +60,10 @@ std::string App::Todo() const {
 }
 
 void Bind(bridge::Registry& registry, App& app) {
-  registry.Bind("app", "App", "QuitApp", [&app]() { app.QuitApp(); });
-  registry.Bind("app", "App", "Restart", [&app]() { app.Restart(); });
-  registry.Bind("app", "App", "DoDebug", [&app]() { return app.DoDebug(); });
-  registry.Bind("app", "App", "Todo", [&app]() { return app.Todo(); });
+  registry.Bind("app", "App", "QuitApp", &App::QuitApp, app);
+  registry.Bind("app", "App", "Restart", &App::Restart, app);
+  registry.Bind("app", "App", "DoDebug", &App::DoDebug, app);
+  registry.Bind("app", "App", "Todo", &App::Todo, app);
 }
 
 std::string RestartSelf() {

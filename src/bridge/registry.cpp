@@ -10,22 +10,22 @@ std::string DumpIndented(const Json& value) {
   return value.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-void Registry::Add(const std::string& pkg, const std::string& type, const std::string& method,
-                   Handler handler) {
-  handlers_[pkg + "." + type + "." + method] = std::move(handler);
+void Registry::add(MethodInfo info, Handler handler) {
+  std::string name = info.Name();
+  entries_[name] = Entry{std::move(info), std::move(handler)};
 }
 
 Reply Registry::Call(const std::string& pkg, const std::string& type, const std::string& method,
                      const Json& args) const {
   Reply reply;
   const std::string name = pkg + "." + type + "." + method;
-  auto it = handlers_.find(name);
-  if (it == handlers_.end()) {
+  auto it = entries_.find(name);
+  if (it == entries_.end()) {
     reply.error = "unknown method " + name;
     return reply;
   }
   try {
-    reply.result = it->second(args.is_null() ? Json::array() : args);
+    reply.result = it->second.handler(args.is_null() ? Json::array() : args);
     reply.ok = true;
   } catch (const ArgumentError& e) {
     reply.error = name + ": " + e.what();
@@ -46,17 +46,73 @@ Reply Registry::CallEnvelope(const Json& envelope) const {
       return Reply{false, Json(), std::string("call member \"") + key + "\" must be a text"};
     }
   }
-  Json args = envelope.contains("args") ? envelope["args"] : Json::array();
-  if (!args.is_array()) return Reply{false, Json(), "call member \"args\" must be an array"};
+  auto args = envelope.find("args");
+  if (args != envelope.end() && !args->is_array() && !args->is_null()) {
+    return Reply{false, Json(), "call member \"args\" must be an array"};
+  }
   return Call(envelope["pkg"].get<std::string>(), envelope["type"].get<std::string>(),
-              envelope["method"].get<std::string>(), args);
+              envelope["method"].get<std::string>(), args == envelope.end() ? Json::array() : *args);
 }
 
 std::vector<std::string> Registry::Names() const {
   std::vector<std::string> names;
-  names.reserve(handlers_.size());
-  for (const auto& [name, handler] : handlers_) names.push_back(name);
+  names.reserve(entries_.size());
+  for (const auto& [name, entry] : entries_) names.push_back(name);
   return names;
+}
+
+std::vector<MethodInfo> Registry::Describe() const {
+  std::vector<MethodInfo> out;
+  out.reserve(entries_.size());
+  for (const auto& [name, entry] : entries_) out.push_back(entry.info);
+  return out;
+}
+
+namespace {
+
+std::string typeScriptOf(const std::string& kind) {
+  if (kind.size() > 2 && kind.compare(kind.size() - 2, 2, "[]") == 0) {
+    const std::string item = typeScriptOf(kind.substr(0, kind.size() - 2));
+    return (item.find(' ') == std::string::npos ? item : "(" + item + ")") + "[]";
+  }
+  if (kind == "void") return "void";
+  if (kind == "bool") return "boolean";
+  if (kind == "string") return "string";
+  if (kind == "json") return "unknown";
+  if (kind == "float64" || kind.rfind("int", 0) == 0 || kind.rfind("uint", 0) == 0) return "number";
+  return "Records['" + kind + "']";
+}
+
+}  // namespace
+
+std::string ContractModule(const std::vector<MethodInfo>& methods) {
+  std::string out =
+      "// Generated from the back end's bound methods by the ctest BridgeContract.ModuleMatches;\n"
+      "// do not edit. After changing a bound method, regenerate with\n"
+      "//   QUORVANE_WRITE_CONTRACT=1 ctest --test-dir build -R BridgeContract\n"
+      "import type { Records } from './records'\n"
+      "\n"
+      "export interface Contract {\n";
+  for (const MethodInfo& m : methods) {
+    std::string args;
+    for (const std::string& kind : m.args) {
+      if (!args.empty()) args += ", ";
+      args += typeScriptOf(kind);
+    }
+    out += "  '" + m.Name() + "': { args: [" + args + "]; result: " + typeScriptOf(m.result) + " }\n";
+  }
+  out += "}\n\n/** Argument and result kinds of every bound method, as the back end describes them. */\n";
+  out += "export const description: Record<keyof Contract, { args: string[]; result: string }> = {\n";
+  for (const MethodInfo& m : methods) {
+    std::string args;
+    for (const std::string& kind : m.args) {
+      if (!args.empty()) args += ", ";
+      args += "'" + kind + "'";
+    }
+    out += "  '" + m.Name() + "': { args: [" + args + "], result: '" + m.result + "' },\n";
+  }
+  out += "}\n";
+  return out;
 }
 
 }  // namespace quorvane::bridge

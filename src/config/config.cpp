@@ -242,7 +242,7 @@ void ResetForTesting() {
   s.manager.reset();
 }
 
-Json Manager::Get() const { return ToJson(Current()); }
+Conf Manager::Get() const { return Current(); }
 
 std::string Manager::Update(const Conf& settings) {
   Store& s = store();
@@ -272,16 +272,9 @@ void Manager::SetMenus(const std::string& pageList) {
 }
 
 void Bind(bridge::Registry& registry, Manager& manager) {
-  registry.Bind("config", "Manager", "Get", [&manager]() { return manager.Get(); });
-  registry.Bind("config", "Manager", "Update", [&manager](Json value) {
-    if (!value.is_object()) throw bridge::ArgumentError("argument 1 must be a settings object");
-    Conf conf;
-    std::string error = FromJson(value, conf);
-    if (!error.empty()) throw bridge::ArgumentError(error);
-    return manager.Update(conf);
-  });
-  registry.Bind("config", "Manager", "SetMenus",
-                [&manager](std::string pageList) { manager.SetMenus(pageList); });
+  registry.Bind("config", "Manager", "Get", &Manager::Get, manager);
+  registry.Bind("config", "Manager", "Update", &Manager::Update, manager);
+  registry.Bind("config", "Manager", "SetMenus", &Manager::SetMenus, manager);
 }
 
 }  // namespace quorvane::config

@@ -15,7 +15,7 @@ class Manager {
   using Exporter = std::function<void(const std::string& pageList, const std::string& folder)>;
 
   // A copy of the current settings.
-  Json Get() const;
+  Conf Get() const;
   // The object becomes the current settings and is saved without its read-only
   // fields. Returns "" on success, else the error text of the failed write.
   std::string Update(const Conf& settings);

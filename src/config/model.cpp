@@ -1,5 +1,7 @@
 #include "config/model.h"
 
+#include <stdexcept>
+
 namespace quorvane::config {
 namespace {
 
@@ -244,6 +246,14 @@ void StripReadOnly(Conf& c) {
   c.version.clear();
   c.update.reset();
   c.sys.reset();
+}
+
+void to_json(Json& j, const Conf& conf) { j = ToJson(conf); }
+
+void from_json(const Json& j, Conf& conf) {
+  if (!j.is_object()) throw std::invalid_argument("must be a settings object");
+  std::string error = FromJson(j, conf);
+  if (!error.empty()) throw std::invalid_argument(error);
 }
 
 }  // namespace quorvane::config

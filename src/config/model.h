@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bridge/json.h"
+#include "bridge/registry.h"
 
 namespace quorvane::config {
 
@@ -86,7 +87,14 @@ Json ToJson(const Update& update);
 // whole document decoded). A value that is not an object leaves conf empty.
 std::string FromJson(const Json& value, Conf& conf);
 
+// The bridge's conversions: to_json is ToJson; from_json throws std::invalid_argument
+// with FromJson's error text (or when the value is not an object).
+void to_json(Json& j, const Conf& conf);
+void from_json(const Json& j, Conf& conf);
+
 // Clears the fields that come from the running release or platform and are never saved.
 void StripReadOnly(Conf& conf);
 
 }  // namespace quorvane::config
+
+QUORVANE_BRIDGE_RECORD(quorvane::config::Conf, "config.Conf");

@@ -1,5 +1,7 @@
 // The runtime operations that page scripts reach through the bridge: window control,
 // clipboard, system browser, environment and the shell's debug log.
+#include <utility>
+
 #include "shell/shell.h"
 #include "utils/runtimes/runtimes.h"
 
@@ -13,23 +15,27 @@ Environment BuildEnvironment() {
   return Environment{QUORVANE_BUILD_TYPE, utils::runtimes::Platform(), utils::runtimes::Arch()};
 }
 
+void to_json(bridge::Json& j, const Environment& env) {
+  j = bridge::Json{{"buildType", env.buildType}, {"platform", env.platform}, {"arch", env.arch}};
+}
+
+void from_json(const bridge::Json& j, Environment& env) {
+  env.buildType = j.at("buildType").get<std::string>();
+  env.platform = j.at("platform").get<std::string>();
+  env.arch = j.at("arch").get<std::string>();
+}
+
 void BindRuntime(bridge::Registry& registry, Shell& shell) {
-  registry.Bind("runtime", "Window", "SetAlwaysOnTop", [&shell](bool onTop) { shell.SetAlwaysOnTop(onTop); });
-  registry.Bind("runtime", "Window", "Minimise", [&shell]() { shell.Minimise(); });
-  registry.Bind("runtime", "Window", "ToggleMaximise", [&shell]() { shell.ToggleMaximise(); });
-  registry.Bind("runtime", "Window", "Show", [&shell]() { shell.Show(); });
-  registry.Bind("runtime", "Window", "StartDrag", [&shell]() { shell.StartDrag(); });
-  registry.Bind("runtime", "Browser", "OpenURL", [&shell](std::string url) { shell.OpenUrl(url); });
-  registry.Bind("runtime", "Clipboard", "GetText", [&shell]() { return shell.ClipboardGetText(); });
-  registry.Bind("runtime", "Clipboard", "SetText",
-                [&shell](std::string text) { return shell.ClipboardSetText(text); });
-  registry.Bind("runtime", "Environment", "Get", [&shell]() {
-    Environment env = shell.Env();
-    return bridge::Json{{"buildType", env.buildType}, {"platform", env.platform}, {"arch", env.arch}};
-  });
-  registry.Bind("runtime", "Log", "Debug", [&shell](std::string line) { shell.LogDebug(line); });
-  // The bound names, so that the pages' wrappers can be checked against the back end.
-  registry.Bind("runtime", "Bridge", "Names", [&registry]() { return registry.Names(); });
+  registry.Bind("runtime", "Window", "SetAlwaysOnTop", &Shell::SetAlwaysOnTop, shell);
+  registry.Bind("runtime", "Window", "Minimise", &Shell::Minimise, shell);
+  registry.Bind("runtime", "Window", "ToggleMaximise", &Shell::ToggleMaximise, shell);
+  registry.Bind("runtime", "Window", "Show", &Shell::Show, shell);
+  registry.Bind("runtime", "Window", "StartDrag", &Shell::StartDrag, shell);
+  registry.Bind("runtime", "Browser", "OpenURL", &Shell::OpenUrl, shell);
+  registry.Bind("runtime", "Clipboard", "GetText", &Shell::ClipboardGetText, shell);
+  registry.Bind("runtime", "Clipboard", "SetText", &Shell::ClipboardSetText, shell);
+  registry.Bind("runtime", "Environment", "Get", &Shell::Env, std::as_const(shell));
+  registry.Bind("runtime", "Log", "Debug", &Shell::LogDebug, shell);
 }
 
 }  // namespace quorvane::shell

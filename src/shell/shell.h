@@ -67,6 +67,10 @@ struct Environment {
   std::string arch;       // "amd64", "arm64"
 };
 
+// Crosses the bridge as {"buildType","platform","arch"}.
+void to_json(bridge::Json& j, const Environment& env);
+void from_json(const bridge::Json& j, Environment& env);
+
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -107,3 +111,5 @@ Environment BuildEnvironment();
 void BindRuntime(bridge::Registry& registry, Shell& shell);
 
 }  // namespace quorvane::shell
+
+QUORVANE_BRIDGE_RECORD(quorvane::shell::Environment, "shell.Environment");

@@ -193,30 +193,9 @@ std::string Sym::Decrypt(const std::string& algorithm, const std::string& text,
              });
 }
 
-namespace {
-
-using ServiceMethod = std::string (Sym::*)(const std::string&, const std::string&,
-                                           const std::string&, int, const std::string&,
-                                           const std::string&, const std::string&,
-                                           const std::string&, const std::string&);
-
-void bindOperation(bridge::Registry& registry, const char* name, Sym& service,
-                   ServiceMethod method) {
-  registry.Bind(
-      "sym", "Sym", name,
-      [&service, method](std::string algorithm, std::string text, std::string key, int keySize,
-                         std::string iv, std::string mode, std::string padding,
-                         std::string inputType, std::string outputType) {
-        return (service.*method)(algorithm, text, key, keySize, iv, mode, padding, inputType,
-                                 outputType);
-      });
-}
-
-}  // namespace
-
 void Bind(bridge::Registry& registry, Sym& service) {
-  bindOperation(registry, "Encrypt", service, &Sym::Encrypt);
-  bindOperation(registry, "Decrypt", service, &Sym::Decrypt);
+  registry.Bind("sym", "Sym", "Encrypt", &Sym::Encrypt, service);
+  registry.Bind("sym", "Sym", "Decrypt", &Sym::Decrypt, service);
 }
 
 }  // namespace quorvane::sym

@@ -230,8 +230,8 @@ Trace New() {
 }
 
 void Bind(bridge::Registry& registry, Trace& service) {
-  registry.Bind("trace", "Trace", "TraceEvent", [&service](bridge::Json data) { service.TraceEvent(data); });
-  registry.Bind("trace", "Trace", "Profile", [&service]() { service.Profile(); });
+  registry.Bind("trace", "Trace", "TraceEvent", &Trace::TraceEvent, service);
+  registry.Bind("trace", "Trace", "Profile", &Trace::Profile, service);
 }
 
 void SetClientForTesting(std::unique_ptr<Client> replacement) {

@@ -98,44 +98,14 @@ void Files::WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
 }
 
 void Bind(bridge::Registry& registry, Files& files) {
-  registry.Bind("utils", "Files", "IsFileExist",
-                [&files](std::string path) { return files.IsFileExist(path); });
-  registry.Bind("utils", "Files", "OpenDirectoryDialog",
-                [&files](std::string title, std::string dir) {
-                  return files.OpenDirectoryDialog(title, dir);
-                });
-  registry.Bind("utils", "Files", "OpenSelectFileDialog",
-                [&files](std::string title) { return files.OpenSelectFileDialog(title); });
-  registry.Bind("utils", "Files", "OpenSelectFileBase64Dialog", [&files](std::string title) {
-    return files.OpenSelectFileBase64Dialog(title);
-  });
-  registry.Bind("utils", "Files", "FileToBase64",
-                [&files](std::string path) { return files.FileToBase64(path); });
-  registry.Bind("utils", "Files", "SaveFileDialog",
-                [&files](std::string name) { return files.SaveFileDialog(name); });
-  registry.Bind("utils", "Files", "WriteString", [&files](std::string path, std::string text) {
-    files.WriteString(path, text);
-  });
-  // Decoded straight from the call's arguments: a picture of some megabytes arrives as an
-  // array of millions of numbers, which is not copied on the way.
-  registry.Add("utils", "Files", "WriteBytes", [&files](const bridge::Json& args) -> bridge::Json {
-    if (!args.is_array() || args.size() != 2) throw bridge::ArgumentError("expected 2 argument(s)");
-    if (!args[0].is_string()) throw bridge::ArgumentError("argument 1 has the wrong type");
-    const bridge::Json& bytes = args[1];
-    if (!bytes.is_array()) throw bridge::ArgumentError("argument 2 must be an array of bytes");
-    std::vector<std::uint8_t> data;
-    data.reserve(bytes.size());
-    for (const auto& b : bytes) {
-      if (!b.is_number_integer() && !b.is_number_unsigned()) {
-        throw bridge::ArgumentError("argument 2 must hold numbers from 0 to 255");
-      }
-      auto v = b.get<std::int64_t>();
-      if (v < 0 || v > 255) throw bridge::ArgumentError("argument 2 must hold numbers from 0 to 255");
-      data.push_back(static_cast<std::uint8_t>(v));
-    }
-    files.WriteBytes(args[0].get_ref<const std::string&>(), data);
-    return bridge::Json();
-  });
+  registry.Bind("utils", "Files", "IsFileExist", &Files::IsFileExist, files);
+  registry.Bind("utils", "Files", "OpenDirectoryDialog", &Files::OpenDirectoryDialog, files);
+  registry.Bind("utils", "Files", "OpenSelectFileDialog", &Files::OpenSelectFileDialog, files);
+  registry.Bind("utils", "Files", "OpenSelectFileBase64Dialog", &Files::OpenSelectFileBase64Dialog, files);
+  registry.Bind("utils", "Files", "FileToBase64", &Files::FileToBase64, files);
+  registry.Bind("utils", "Files", "SaveFileDialog", &Files::SaveFileDialog, files);
+  registry.Bind("utils", "Files", "WriteString", &Files::WriteString, files);
+  registry.Bind("utils", "Files", "WriteBytes", &Files::WriteBytes, files);
 }
 
 }  // namespace quorvane::utils

@@ -169,8 +169,8 @@ TEST_F(Settings, SaveStripsReadOnlyFieldsAndKeepsTheUsersChoices) {
   }
   EXPECT_EQ(text, bridge::DumpIndented(saved));  // indented by two spaces
   // The in-memory settings are the new ones, read-only fields included.
-  EXPECT_EQ(m.Get()["appearance"]["tabs"], true);
-  EXPECT_EQ(m.Get()["version"], "1.1.4");
+  EXPECT_EQ(Json(m.Get())["appearance"]["tabs"], true);
+  EXPECT_EQ(Json(m.Get())["version"], "1.1.4");
 }
 
 TEST_F(Settings, AMalformedFileIsKeptBesideTheFirstSave) {

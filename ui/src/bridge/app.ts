@@ -1,9 +1,9 @@
 // app/App: quitting and restarting the program.
-import { call } from './transport'
+import { bound } from './bound'
 
 export const App = {
-  QuitApp: () => call<void>('app', 'App', 'QuitApp'),
-  Restart: () => call<void>('app', 'App', 'Restart'),
-  DoDebug: () => call<string>('app', 'App', 'DoDebug'),
-  Todo: () => call<string>('app', 'App', 'Todo'),
+  QuitApp: () => bound('app.App.QuitApp'),
+  Restart: () => bound('app.App.Restart'),
+  DoDebug: () => bound('app.App.DoDebug'),
+  Todo: () => bound('app.App.Todo'),
 }

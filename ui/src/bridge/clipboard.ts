@@ -1,5 +1,5 @@
 // The only module that touches the clipboard: always through the desktop shell.
-import { call } from './transport'
+import { bound } from './bound'
 
-export const ClipboardGetText = () => call<string>('runtime', 'Clipboard', 'GetText')
-export const ClipboardSetText = (text: string) => call<boolean>('runtime', 'Clipboard', 'SetText', [text])
+export const ClipboardGetText = () => bound('runtime.Clipboard.GetText')
+export const ClipboardSetText = (text: string) => bound('runtime.Clipboard.SetText', text)

@@ -1,5 +1,5 @@
 // config/Manager: the settings document and the page list.
-import { call } from './transport'
+import { bound } from './bound'
 
 export interface Appearance {
   tabs?: boolean
@@ -58,7 +58,7 @@ export interface PageListEntry {
 }
 
 export const Manager = {
-  Get: () => call<Conf>('config', 'Manager', 'Get'),
-  Update: (settings: Conf) => call<string>('config', 'Manager', 'Update', [settings]),
-  SetMenus: (pageList: string) => call<void>('config', 'Manager', 'SetMenus', [pageList]),
+  Get: () => bound('config.Manager.Get'),
+  Update: (settings: Conf) => bound('config.Manager.Update', settings),
+  SetMenus: (pageList: string) => bound('config.Manager.SetMenus', pageList),
 }

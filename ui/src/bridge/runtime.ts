@@ -1,5 +1,6 @@
 // Window, browser, environment and log operations of the desktop shell.
-import { call, isDesktop } from './transport'
+import { bound } from './bound'
+import { isDesktop } from './transport'
 
 export interface Environment {
   buildType: string
@@ -7,12 +8,12 @@ export interface Environment {
   arch: string
 }
 
-export const WindowSetAlwaysOnTop = (onTop: boolean) => call<void>('runtime', 'Window', 'SetAlwaysOnTop', [onTop])
-export const WindowMinimise = () => call<void>('runtime', 'Window', 'Minimise')
-export const WindowToggleMaximise = () => call<void>('runtime', 'Window', 'ToggleMaximise')
-export const WindowShow = () => call<void>('runtime', 'Window', 'Show')
-export const EnvironmentGet = () => call<Environment>('runtime', 'Environment', 'Get')
-export const LogDebug = (line: string) => call<void>('runtime', 'Log', 'Debug', [line])
+export const WindowSetAlwaysOnTop = (onTop: boolean) => bound('runtime.Window.SetAlwaysOnTop', onTop)
+export const WindowMinimise = () => bound('runtime.Window.Minimise')
+export const WindowToggleMaximise = () => bound('runtime.Window.ToggleMaximise')
+export const WindowShow = () => bound('runtime.Window.Show')
+export const EnvironmentGet = () => bound('runtime.Environment.Get')
+export const LogDebug = (line: string) => bound('runtime.Log.Debug', line)
 
 /** Opens a web address in the system browser (a new tab when the pages run in one). */
 export function BrowserOpenURL(url: string): Promise<void> {
@@ -20,5 +21,5 @@ export function BrowserOpenURL(url: string): Promise<void> {
     window.open(url, '_blank', 'noopener')
     return Promise.resolve()
   }
-  return call<void>('runtime', 'Browser', 'OpenURL', [url])
+  return bound('runtime.Browser.OpenURL', url)
 }

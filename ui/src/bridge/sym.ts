@@ -1,6 +1,6 @@
 // sym/Sym: symmetric encryption in the back end. Both methods take the same nine
 // arguments and answer the JSON text of {"success", "message"}.
-import { call } from './transport'
+import { bound } from './bound'
 
 export type SymArgs = [
   algorithm: string,
@@ -15,6 +15,6 @@ export type SymArgs = [
 ]
 
 export const Sym = {
-  Encrypt: (...args: SymArgs) => call<string>('sym', 'Sym', 'Encrypt', args),
-  Decrypt: (...args: SymArgs) => call<string>('sym', 'Sym', 'Decrypt', args),
+  Encrypt: (...args: SymArgs) => bound('sym.Sym.Encrypt', ...args),
+  Decrypt: (...args: SymArgs) => bound('sym.Sym.Decrypt', ...args),
 }

@@ -1,5 +1,5 @@
 // trace/Trace: analytics events from the pages, sent without waiting.
-import { call } from './transport'
+import { bound } from './bound'
 
 export interface EventData {
   event: string
@@ -7,6 +7,6 @@ export interface EventData {
 }
 
 export const Trace = {
-  TraceEvent: (data: EventData) => call<void>('trace', 'Trace', 'TraceEvent', [data]),
-  Profile: () => call<void>('trace', 'Trace', 'Profile'),
+  TraceEvent: (data: EventData) => bound('trace.Trace.TraceEvent', data),
+  Profile: () => bound('trace.Trace.Profile'),
 }

@@ -1,0 +1,22 @@
+#include "app/services.h"
+
+namespace quorvane::app {
+
+void Services::CancelCalls() {
+  gitStatistics.CancelListCounter();
+  updater.Cancel();
+}
+
+void BindServices(bridge::Registry& registry, Services& services) {
+  Bind(registry, services.app);
+  git_statistics::Bind(registry, services.gitStatistics);
+  utils::Bind(registry, services.files);
+  utils::Bind(registry, services.http);
+  update::Bind(registry, services.updater);
+  config::Bind(registry, services.manager);
+  qrcode::Bind(registry, services.qrcode);
+  trace::Bind(registry, services.trace);
+  sym::Bind(registry, services.sym);
+}
+
+}  // namespace quorvane::app

@@ -1,0 +1,45 @@
+#pragma once
+// The program's bound services and the one place that binds them. The entry owns a
+// Services for the whole run; the contract test binds the same set to describe it.
+//
+// To add a bound method: declare and define it on its service, then add one Bind line
+// in that package's Bind function (e.g. sym::Bind) and regenerate the page-side
+// contract (see docs/bridge.md). A new service becomes a member here and one line in
+// BindServices.
+#include "app/app.h"
+#include "bridge/registry.h"
+#include "config/manager.h"
+#include "git_statistics/statistics.h"
+#include "qrcode/qrcode.h"
+#include "shell/shell.h"
+#include "sym/sym.h"
+#include "trace/trace.h"
+#include "update/update.h"
+#include "utils/files.h"
+#include "utils/http.h"
+
+namespace quorvane::app {
+
+struct Services {
+  explicit Services(config::Manager& manager) : manager(manager) {}
+
+  // Asks long work in flight to end through each service's own cancellation (a line
+  // count or an update download in progress), so that quitting does not wait for it.
+  void CancelCalls();
+
+  App app;
+  git_statistics::GitStatistics gitStatistics;
+  utils::Files files;
+  utils::Http http;
+  update::Updater updater;
+  config::Manager& manager;
+  qrcode::QRCode qrcode;
+  trace::Trace trace;
+  sym::Sym sym;
+};
+
+// Binds every service, in the order the pages see them: App, GitStatistics, Files, Http,
+// Updater, Manager, QRCode, Trace, Sym.
+void BindServices(bridge::Registry& registry, Services& services);
+
+}  // namespace quorvane::app
