@@ -11,6 +11,11 @@ export interface Contract {
   'config.Manager.Get': { args: []; result: Records['config.Conf'] }
   'config.Manager.SetMenus': { args: [string]; result: void }
   'config.Manager.Update': { args: [Records['config.Conf']]; result: string }
+  'git_statistics.GitStatistics.AuthorList': { args: [string, string, string]; result: unknown }
+  'git_statistics.GitStatistics.BranchList': { args: [string, string]; result: unknown }
+  'git_statistics.GitStatistics.CancelListCounter': { args: []; result: void }
+  'git_statistics.GitStatistics.LineCounter': { args: [unknown]; result: unknown }
+  'qrcode.QRCode.SelectQrcode': { args: []; result: string }
   'runtime.Browser.OpenURL': { args: [string]; result: void }
   'runtime.Clipboard.GetText': { args: []; result: string }
   'runtime.Clipboard.SetText': { args: [string]; result: boolean }
@@ -33,6 +38,7 @@ export interface Contract {
   'utils.Files.SaveFileDialog': { args: [string]; result: string }
   'utils.Files.WriteBytes': { args: [string, number[]]; result: void }
   'utils.Files.WriteString': { args: [string, string]; result: void }
+  'utils.Http.Get': { args: [string]; result: string }
 }
 
 /** Argument and result kinds of every bound method, as the back end describes them. */
@@ -44,6 +50,11 @@ export const description: Record<keyof Contract, { args: string[]; result: strin
   'config.Manager.Get': { args: [], result: 'config.Conf' },
   'config.Manager.SetMenus': { args: ['string'], result: 'void' },
   'config.Manager.Update': { args: ['config.Conf'], result: 'string' },
+  'git_statistics.GitStatistics.AuthorList': { args: ['string', 'string', 'string'], result: 'json' },
+  'git_statistics.GitStatistics.BranchList': { args: ['string', 'string'], result: 'json' },
+  'git_statistics.GitStatistics.CancelListCounter': { args: [], result: 'void' },
+  'git_statistics.GitStatistics.LineCounter': { args: ['json'], result: 'json' },
+  'qrcode.QRCode.SelectQrcode': { args: [], result: 'string' },
   'runtime.Browser.OpenURL': { args: ['string'], result: 'void' },
   'runtime.Clipboard.GetText': { args: [], result: 'string' },
   'runtime.Clipboard.SetText': { args: ['string'], result: 'bool' },
@@ -66,4 +77,5 @@ export const description: Record<keyof Contract, { args: string[]; result: strin
   'utils.Files.SaveFileDialog': { args: ['string'], result: 'string' },
   'utils.Files.WriteBytes': { args: ['string', 'uint8[]'], result: 'void' },
   'utils.Files.WriteString': { args: ['string', 'string'], result: 'void' },
+  'utils.Http.Get': { args: ['string'], result: 'string' },
 }
