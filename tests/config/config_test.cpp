@@ -125,7 +125,7 @@ TEST_F(Settings, ExchangeRateServiceDefaultsToThePublicOneAndKeepsTheUsersChoice
   ResetForTesting();
   writeSettings(R"({"currencyApi":"http://127.0.0.1:4000"})");
   Manager& m = start();
-  EXPECT_EQ(m.Get()["currencyApi"], "http://127.0.0.1:4000");
+  EXPECT_EQ(Json(m.Get())["currencyApi"], "http://127.0.0.1:4000");
   Conf conf;
   ASSERT_EQ(FromJson(m.Get(), conf), "");
   conf.locale = "zh-TW";
