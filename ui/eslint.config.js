@@ -14,6 +14,9 @@ export default tseslint.config(
   {
     files: ['**/*.vue'],
     languageOptions: { parserOptions: { parser: tseslint.parser } },
+    // The type checker finds undefined names, including build-time constants that
+    // env.d.ts declares.
+    rules: { 'no-undef': 'off' },
   },
   {
     languageOptions: { globals: { ...globals.browser, ...globals.node } },
@@ -38,9 +41,10 @@ export default tseslint.config(
         { object: 'navigator', property: 'clipboard', message: 'Use the clipboard module (src/bridge/clipboard.ts).' },
       ],
     },
-  },  {
+  },
+  {
     // Playwright fixtures declare "no fixtures needed" with an empty pattern.
-    files: ['e2e/**/*.ts'],
+    files: ['e2e/**/*.ts', 'src/**/*.e2e.ts'],
     rules: { 'no-empty-pattern': 'off' },
   },
 )

@@ -256,4 +256,14 @@ void from_json(const Json& j, Conf& conf) {
   if (!error.empty()) throw std::invalid_argument(error);
 }
 
+void to_json(Json& j, const Update& update) { j = ToJson(update); }
+
+void from_json(const Json& j, Update& update) {
+  if (!j.is_object()) throw std::invalid_argument("must be the manifest's update record");
+  Conf holder;
+  std::string error = FromJson(Json{{"update", j}}, holder);
+  if (!error.empty()) throw std::invalid_argument(error);
+  update = holder.update.value_or(Update{});
+}
+
 }  // namespace quorvane::config

@@ -91,6 +91,9 @@ std::string FromJson(const Json& value, Conf& conf);
 // with FromJson's error text (or when the value is not an object).
 void to_json(Json& j, const Conf& conf);
 void from_json(const Json& j, Conf& conf);
+// An update record alone (the manifest's, as Updater.Update takes it).
+void to_json(Json& j, const Update& update);
+void from_json(const Json& j, Update& update);
 
 // Clears the fields that come from the running release or platform and are never saved.
 void StripReadOnly(Conf& conf);
@@ -98,3 +101,4 @@ void StripReadOnly(Conf& conf);
 }  // namespace quorvane::config
 
 QUORVANE_BRIDGE_RECORD(quorvane::config::Conf, "config.Conf");
+QUORVANE_BRIDGE_RECORD(quorvane::config::Update, "config.Update");

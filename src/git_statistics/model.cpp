@@ -106,4 +106,8 @@ Options OptionsFromJson(const Json& j) {
   return o;
 }
 
+void to_json(Json& j, const Author& a) { j = ToJson(a); }
+void to_json(Json& j, const CodeInfo& info) { j = ToJson(info); }
+void from_json(const Json& j, Options& o) { o = OptionsFromJson(j); }
+
 }  // namespace quorvane::git_statistics

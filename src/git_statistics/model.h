@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bridge/json.h"
+#include "bridge/registry.h"
 
 namespace quorvane::git_statistics {
 
@@ -84,4 +85,13 @@ bridge::Json ToJson(const std::vector<Author>& authors);
 Author AuthorFromJson(const bridge::Json& j);
 Options OptionsFromJson(const bridge::Json& j);
 
+// The bridge's conversions (the functions above).
+void to_json(bridge::Json& j, const Author& a);
+void to_json(bridge::Json& j, const CodeInfo& info);
+void from_json(const bridge::Json& j, Options& o);
+
 }  // namespace quorvane::git_statistics
+
+QUORVANE_BRIDGE_RECORD(quorvane::git_statistics::Author, "git_statistics.Author");
+QUORVANE_BRIDGE_RECORD(quorvane::git_statistics::CodeInfo, "git_statistics.CodeInfo");
+QUORVANE_BRIDGE_RECORD(quorvane::git_statistics::Options, "git_statistics.Options");

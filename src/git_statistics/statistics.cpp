@@ -58,18 +58,10 @@ void GitStatistics::CancelListCounter() {
 }
 
 void Bind(bridge::Registry& registry, GitStatistics& service) {
-  registry.Bind("git_statistics", "GitStatistics", "BranchList",
-                [&service](std::string keyword, std::string projectDir) {
-                  return bridge::Json(service.BranchList(keyword, projectDir));
-                });
-  registry.Bind("git_statistics", "GitStatistics", "AuthorList",
-                [&service](std::string projectDir, std::string since, std::string branch) {
-                  return ToJson(service.AuthorList(projectDir, since, branch));
-                });
-  registry.Bind("git_statistics", "GitStatistics", "LineCounter", [&service](bridge::Json options) {
-    return ToJson(service.LineCounter(OptionsFromJson(options)));
-  });
-  registry.Bind("git_statistics", "GitStatistics", "CancelListCounter", [&service]() { service.CancelListCounter(); });
+  registry.Bind("git_statistics", "GitStatistics", "BranchList", &GitStatistics::BranchList, service);
+  registry.Bind("git_statistics", "GitStatistics", "AuthorList", &GitStatistics::AuthorList, service);
+  registry.Bind("git_statistics", "GitStatistics", "LineCounter", &GitStatistics::LineCounter, service);
+  registry.Bind("git_statistics", "GitStatistics", "CancelListCounter", &GitStatistics::CancelListCounter, service);
 }
 
 }  // namespace quorvane::git_statistics

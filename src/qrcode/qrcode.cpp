@@ -86,7 +86,7 @@ std::string QRCode::SelectQrcode() const {
 }
 
 void Bind(bridge::Registry& registry, QRCode& service) {
-  registry.Bind("qrcode", "QRCode", "SelectQrcode", [&service]() { return service.SelectQrcode(); });
+  registry.Bind("qrcode", "QRCode", "SelectQrcode", &QRCode::SelectQrcode, service);
 }
 
 }  // namespace quorvane::qrcode

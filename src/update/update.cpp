@@ -133,6 +133,9 @@ bridge::Json ToJson(const CheckUpdateResult& result) {
   return out;
 }
 
+void to_json(bridge::Json& j, const CheckUpdateResult& result) { j = ToJson(result); }
+void to_json(bridge::Json& j, const DownloadProgress& progress) { j = ToJson(progress); }
+
 bridge::Json ToJson(const DownloadProgress& p) {
   bridge::Json out = bridge::Json::object();
   out["total"] = p.total;
@@ -399,17 +402,11 @@ std::string Updater::ReplaceAndRestart() {
 }
 
 void Bind(bridge::Registry& registry, Updater& service) {
-  registry.Bind("update", "Updater", "CheckUpdate", [&service]() { return ToJson(service.CheckUpdate()); });
-  registry.Bind("update", "Updater", "Update", [&service](bridge::Json value) {
-    config::Conf holder;
-    if (!value.is_object()) throw bridge::ArgumentError("argument 1 must be the manifest's update record");
-    const std::string error = config::FromJson(bridge::Json{{"update", value}}, holder);
-    if (!error.empty()) throw bridge::ArgumentError(error);
-    service.Update(holder.update.value_or(config::Update{}));
-  });
-  registry.Bind("update", "Updater", "QueryProgress", [&service]() { return ToJson(service.QueryProgress()); });
-  registry.Bind("update", "Updater", "Cancel", [&service]() { service.Cancel(); });
-  registry.Bind("update", "Updater", "ReplaceAndRestart", [&service]() { return service.ReplaceAndRestart(); });
+  registry.Bind("update", "Updater", "CheckUpdate", &Updater::CheckUpdate, service);
+  registry.Bind("update", "Updater", "Update", &Updater::Update, service);
+  registry.Bind("update", "Updater", "QueryProgress", &Updater::QueryProgress, service);
+  registry.Bind("update", "Updater", "Cancel", &Updater::Cancel, service);
+  registry.Bind("update", "Updater", "ReplaceAndRestart", &Updater::ReplaceAndRestart, service);
 }
 
 }  // namespace quorvane::update

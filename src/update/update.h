@@ -32,6 +32,7 @@ struct CheckUpdateResult {
   std::optional<config::Conf> conf;  // absent when the check failed
 };
 bridge::Json ToJson(const CheckUpdateResult& result);
+void to_json(bridge::Json& j, const CheckUpdateResult& result);
 
 struct DownloadProgress {
   std::string total;
@@ -42,6 +43,7 @@ struct DownloadProgress {
   bool canceled = false;
 };
 bridge::Json ToJson(const DownloadProgress& progress);
+void to_json(bridge::Json& j, const DownloadProgress& progress);
 
 struct UpdaterOptions {
   std::string executablePath;  // E; "" means the running executable
@@ -108,3 +110,6 @@ class Updater {
 void Bind(bridge::Registry& registry, Updater& service);
 
 }  // namespace quorvane::update
+
+QUORVANE_BRIDGE_RECORD(quorvane::update::CheckUpdateResult, "update.CheckUpdateResult");
+QUORVANE_BRIDGE_RECORD(quorvane::update::DownloadProgress, "update.DownloadProgress");

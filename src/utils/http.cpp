@@ -35,7 +35,7 @@ std::string Http::Get(const std::string& url) const {
 }
 
 void Bind(bridge::Registry& registry, Http& service) {
-  registry.Bind("utils", "Http", "Get", [&service](std::string url) { return service.Get(url); });
+  registry.Bind("utils", "Http", "Get", &Http::Get, service);
 }
 
 }  // namespace quorvane::utils

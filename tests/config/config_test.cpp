@@ -156,7 +156,7 @@ TEST_F(Settings, SaveStripsReadOnlyFieldsAndKeepsTheUsersChoices) {
   ::setenv("QUORVANE_EDITOR_CDN", "http://127.0.0.1:9/min", 1);
   Manager& m = start();
   ::unsetenv("QUORVANE_EDITOR_CDN");
-  EXPECT_EQ(m.Get()["editorCdn"], "http://127.0.0.1:9/min");
+  EXPECT_EQ(Json(m.Get())["editorCdn"], "http://127.0.0.1:9/min");
   Conf conf;
   ASSERT_EQ(FromJson(m.Get(), conf), "");
   conf.appearance->tabs = true;

@@ -11,10 +11,10 @@ export interface Contract {
   'config.Manager.Get': { args: []; result: Records['config.Conf'] }
   'config.Manager.SetMenus': { args: [string]; result: void }
   'config.Manager.Update': { args: [Records['config.Conf']]; result: string }
-  'git_statistics.GitStatistics.AuthorList': { args: [string, string, string]; result: unknown }
-  'git_statistics.GitStatistics.BranchList': { args: [string, string]; result: unknown }
+  'git_statistics.GitStatistics.AuthorList': { args: [string, string, string]; result: Records['git_statistics.Author'][] }
+  'git_statistics.GitStatistics.BranchList': { args: [string, string]; result: string[] }
   'git_statistics.GitStatistics.CancelListCounter': { args: []; result: void }
-  'git_statistics.GitStatistics.LineCounter': { args: [unknown]; result: unknown }
+  'git_statistics.GitStatistics.LineCounter': { args: [Records['git_statistics.Options']]; result: Records['git_statistics.CodeInfo'][] }
   'qrcode.QRCode.SelectQrcode': { args: []; result: string }
   'runtime.Browser.OpenURL': { args: [string]; result: void }
   'runtime.Clipboard.GetText': { args: []; result: string }
@@ -30,6 +30,11 @@ export interface Contract {
   'sym.Sym.Encrypt': { args: [string, string, string, number, string, string, string, string, string]; result: string }
   'trace.Trace.Profile': { args: []; result: void }
   'trace.Trace.TraceEvent': { args: [unknown]; result: void }
+  'update.Updater.Cancel': { args: []; result: void }
+  'update.Updater.CheckUpdate': { args: []; result: Records['update.CheckUpdateResult'] }
+  'update.Updater.QueryProgress': { args: []; result: Records['update.DownloadProgress'] }
+  'update.Updater.ReplaceAndRestart': { args: []; result: string }
+  'update.Updater.Update': { args: [Records['config.Update']]; result: void }
   'utils.Files.FileToBase64': { args: [string]; result: string }
   'utils.Files.IsFileExist': { args: [string]; result: boolean }
   'utils.Files.OpenDirectoryDialog': { args: [string, string]; result: string }
@@ -50,10 +55,10 @@ export const description: Record<keyof Contract, { args: string[]; result: strin
   'config.Manager.Get': { args: [], result: 'config.Conf' },
   'config.Manager.SetMenus': { args: ['string'], result: 'void' },
   'config.Manager.Update': { args: ['config.Conf'], result: 'string' },
-  'git_statistics.GitStatistics.AuthorList': { args: ['string', 'string', 'string'], result: 'json' },
-  'git_statistics.GitStatistics.BranchList': { args: ['string', 'string'], result: 'json' },
+  'git_statistics.GitStatistics.AuthorList': { args: ['string', 'string', 'string'], result: 'git_statistics.Author[]' },
+  'git_statistics.GitStatistics.BranchList': { args: ['string', 'string'], result: 'string[]' },
   'git_statistics.GitStatistics.CancelListCounter': { args: [], result: 'void' },
-  'git_statistics.GitStatistics.LineCounter': { args: ['json'], result: 'json' },
+  'git_statistics.GitStatistics.LineCounter': { args: ['git_statistics.Options'], result: 'git_statistics.CodeInfo[]' },
   'qrcode.QRCode.SelectQrcode': { args: [], result: 'string' },
   'runtime.Browser.OpenURL': { args: ['string'], result: 'void' },
   'runtime.Clipboard.GetText': { args: [], result: 'string' },
@@ -69,6 +74,11 @@ export const description: Record<keyof Contract, { args: string[]; result: strin
   'sym.Sym.Encrypt': { args: ['string', 'string', 'string', 'int32', 'string', 'string', 'string', 'string', 'string'], result: 'string' },
   'trace.Trace.Profile': { args: [], result: 'void' },
   'trace.Trace.TraceEvent': { args: ['json'], result: 'void' },
+  'update.Updater.Cancel': { args: [], result: 'void' },
+  'update.Updater.CheckUpdate': { args: [], result: 'update.CheckUpdateResult' },
+  'update.Updater.QueryProgress': { args: [], result: 'update.DownloadProgress' },
+  'update.Updater.ReplaceAndRestart': { args: [], result: 'string' },
+  'update.Updater.Update': { args: ['config.Update'], result: 'void' },
   'utils.Files.FileToBase64': { args: ['string'], result: 'string' },
   'utils.Files.IsFileExist': { args: ['string'], result: 'bool' },
   'utils.Files.OpenDirectoryDialog': { args: ['string', 'string'], result: 'string' },

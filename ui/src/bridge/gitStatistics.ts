@@ -1,6 +1,6 @@
 // git_statistics/GitStatistics: branch and author lists of a repository and the line
 // count per author, run by the back end with git.
-import { call } from './transport'
+import { bound } from './bound'
 
 export interface Author {
   name: string
@@ -49,9 +49,9 @@ export interface CodeInfo {
 
 export const GitStatistics = {
   BranchList: (keyword: string, projectDir: string) =>
-    call<string[]>('git_statistics', 'GitStatistics', 'BranchList', [keyword, projectDir]),
+    bound('git_statistics.GitStatistics.BranchList', keyword, projectDir),
   AuthorList: (projectDir: string, since: string, branch: string) =>
-    call<Author[]>('git_statistics', 'GitStatistics', 'AuthorList', [projectDir, since, branch]),
-  LineCounter: (options: Options) => call<CodeInfo[]>('git_statistics', 'GitStatistics', 'LineCounter', [options]),
-  CancelListCounter: () => call<void>('git_statistics', 'GitStatistics', 'CancelListCounter', []),
+    bound('git_statistics.GitStatistics.AuthorList', projectDir, since, branch),
+  LineCounter: (options: Options) => bound('git_statistics.GitStatistics.LineCounter', options),
+  CancelListCounter: () => bound('git_statistics.GitStatistics.CancelListCounter'),
 }

@@ -1,4 +1,4 @@
 // utils/Http: fetches an address as text through the back end ("" on any failure).
-import { call } from './transport'
+import { bound } from './bound'
 
-export const Get = (url: string) => call<string>('utils', 'Http', 'Get', [url])
+export const Get = (url: string) => bound('utils.Http.Get', url)

@@ -1,5 +1,5 @@
 // qrcode/QRCode: reads the QR code of an image file the user picks ("" when cancelled or
 // nothing could be read).
-import { call } from './transport'
+import { bound } from './bound'
 
-export const SelectQrcode = () => call<string>('qrcode', 'QRCode', 'SelectQrcode', [])
+export const SelectQrcode = () => bound('qrcode.QRCode.SelectQrcode')

@@ -1,5 +1,5 @@
 // update/Updater: the update check, the download with progress, and the restart.
-import { call } from './transport'
+import { bound } from './bound'
 import type { Conf, UpdateSource } from './config'
 
 export interface CheckUpdateResult {
@@ -18,9 +18,9 @@ export interface DownloadProgress {
 }
 
 export const Updater = {
-  CheckUpdate: () => call<CheckUpdateResult>('update', 'Updater', 'CheckUpdate'),
-  Update: (update: UpdateSource) => call<void>('update', 'Updater', 'Update', [update]),
-  QueryProgress: () => call<DownloadProgress>('update', 'Updater', 'QueryProgress'),
-  Cancel: () => call<void>('update', 'Updater', 'Cancel'),
-  ReplaceAndRestart: () => call<string>('update', 'Updater', 'ReplaceAndRestart'),
+  CheckUpdate: () => bound('update.Updater.CheckUpdate'),
+  Update: (update: UpdateSource) => bound('update.Updater.Update', update),
+  QueryProgress: () => bound('update.Updater.QueryProgress'),
+  Cancel: () => bound('update.Updater.Cancel'),
+  ReplaceAndRestart: () => bound('update.Updater.ReplaceAndRestart'),
 }
