@@ -1,10 +1,5 @@
 // The entry: brings the parts up in order and runs the window until the user quits.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -13,9 +8,11 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/quit_signals.h"
 #include "app/services.h"
 #include "assets/assets.h"
 #include "assets/page_policy.h"
+#include "bridge/endpoint.h"
 #include "bridge/registry.h"
 #include "cmd/cmd.h"
 #include "config/config.h"
@@ -31,33 +28,6 @@
 using namespace quorvane;
 
 namespace {
-
-// SIGINT and SIGTERM close the window like the quit menu item: the signal handler only
-// writes to a pipe; a watcher thread asks the shell to quit.
-int quitPipe[2] = {-1, -1};
-
-void onQuitSignal(int) {
-  const char byte = 'q';
-  [[maybe_unused]] auto n = ::write(quitPipe[1], &byte, 1);
-}
-
-// `beforeQuit` cancels long work in flight first, so that the shell's wait for running
-// bridge calls ends at once.
-void quitOnSignals(shell::Shell& s, std::function<void()> beforeQuit) {
-  if (::pipe2(quitPipe, O_CLOEXEC) != 0) return;
-  std::thread([&s, beforeQuit = std::move(beforeQuit)] {
-    char byte;
-    while (::read(quitPipe[0], &byte, 1) < 0 && errno == EINTR) {
-    }
-    if (beforeQuit) beforeQuit();
-    s.Quit();
-  }).detach();
-  struct sigaction action {};
-  action.sa_handler = onQuitSignal;
-  ::sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
-}
 
 // The GTK window where a display exists; otherwise (or when asked) the pages are
 // served to a browser on the loopback interface.
@@ -119,9 +89,12 @@ int main(int argc, char** argv) {
     static const shell::AssetLookup pageAssets = assets::WithConnectSource(assets::Find, settings.currencyApi);
     std::unique_ptr<shell::Shell> shell = makeShell(pageAssets);
     shell::BindRuntime(registry, *shell);
-    // Work that a quit must not wait for: a line count in progress is cancelled.
+    // Every page call runs through the endpoint. Long work that a quit must not wait for
+    // (a line count, a download) is cancelled through its service; the endpoint then
+    // awaits every call still running before the services they use are destroyed.
+    bridge::Endpoint endpoint(registry);
     std::function<void()> cancelInFlight = [&services] { services.CancelCalls(); };
-    quitOnSignals(*shell, cancelInFlight);
+    app::QuitOnSignals(*shell, cancelInFlight);
     services.app.SetShell(shell.get());
     shell::Hooks hooks;
     hooks.startUp = [](shell::Shell& s) {
@@ -139,10 +112,8 @@ int main(int argc, char** argv) {
     };
     shell::WindowOptions options = app::MainWindowOptions(frameless);
     options.background = app::WindowBackground(settings);
-    std::string error = shell->Run(options, hooks, registry);
-    // A count or download still running is cancelled, so that no git process or
-    // transfer outlives the window.
-    cancelInFlight();
+    std::string error = shell->Run(options, hooks, endpoint);
+    endpoint.Close(cancelInFlight);
     // 10.
     trace::SetShell(nullptr);
     shell::SetContext(nullptr);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "bridge/endpoint.h"
 #include "bridge/registry.h"
 #include "shell/gtk/gtk_shell.h"
 
@@ -80,7 +81,9 @@ int main(int argc, char** argv) {
   options.title = "bridge round trip";
   options.width = 400;
   options.height = 300;
-  const std::string error = window.Run(options, {}, registry);
+  quorvane::bridge::Endpoint endpoint(registry);
+  const std::string error = window.Run(options, {}, endpoint);
+  endpoint.Close();
   if (!error.empty() || !results) {
     std::cerr << "no result: " << error << "\n";
     return 1;

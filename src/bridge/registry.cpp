@@ -16,7 +16,7 @@ void Registry::add(MethodInfo info, Handler handler) {
 }
 
 Reply Registry::Call(const std::string& pkg, const std::string& type, const std::string& method,
-                     const Json& args) const {
+                     Json args) const {
   Reply reply;
   const std::string name = pkg + "." + type + "." + method;
   auto it = entries_.find(name);
@@ -25,7 +25,8 @@ Reply Registry::Call(const std::string& pkg, const std::string& type, const std:
     return reply;
   }
   try {
-    reply.result = it->second.handler(args.is_null() ? Json::array() : args);
+    if (args.is_null()) args = Json::array();
+    reply.result = it->second.handler(args);
     reply.ok = true;
   } catch (const ArgumentError& e) {
     reply.error = name + ": " + e.what();

@@ -37,7 +37,8 @@ class ArgumentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-using Handler = std::function<Json(const Json& args)>;
+// A handler may move values out of the argument array it is given.
+using Handler = std::function<Json(Json& args)>;
 
 struct Reply {
   bool ok = false;
@@ -105,13 +106,15 @@ std::string KindOf() {
 }
 
 // Decodes one value strictly by JSON type; throws ArgumentError (without position).
+// Texts, lists and values are moved out of the argument rather than copied: an argument
+// may be megabytes.
 template <typename T>
-T Decode(const Json& value) {
+T Decode(Json& value) {
   if constexpr (std::is_same_v<T, Json>) {
-    return value;
+    return std::move(value);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!value.is_string()) throw ArgumentError("has the wrong type");
-    return value.get<std::string>();
+    return std::move(value.get_ref<std::string&>());
   } else if constexpr (std::is_same_v<T, bool>) {
     if (!value.is_boolean()) throw ArgumentError("has the wrong type");
     return value.get<bool>();
@@ -141,7 +144,7 @@ T Decode(const Json& value) {
     if (!value.is_array()) throw ArgumentError("has the wrong type");
     T out;
     out.reserve(value.size());
-    for (const Json& item : value) out.push_back(Decode<typename T::value_type>(item));
+    for (Json& item : value) out.push_back(Decode<typename T::value_type>(item));
     return out;
   } else {
     // A record: its from_json decides, and its message says what was wrong.
@@ -156,7 +159,7 @@ T Decode(const Json& value) {
 }
 
 template <typename T>
-T Arg(const Json& args, std::size_t index) {
+T Arg(Json& args, std::size_t index) {
   try {
     return Decode<T>(args.at(index));
   } catch (const std::exception& e) {
@@ -165,7 +168,7 @@ T Arg(const Json& args, std::size_t index) {
 }
 
 template <typename R, typename... A, typename Call, std::size_t... I>
-Json Invoke(const Call& call, const Json& args, std::index_sequence<I...>) {
+Json Invoke(const Call& call, Json& args, std::index_sequence<I...>) {
   // Braced initialisation decodes left to right, so the first faulty argument is named.
   std::tuple<std::decay_t<A>...> decoded{Arg<std::decay_t<A>>(args, I)...};
   if constexpr (std::is_void_v<R>) {
@@ -178,7 +181,7 @@ Json Invoke(const Call& call, const Json& args, std::index_sequence<I...>) {
 
 template <typename R, typename... A, typename Call>
 Handler MakeHandler(Call call) {
-  return [call = std::move(call)](const Json& args) -> Json {
+  return [call = std::move(call)](Json& args) -> Json {
     if (!args.is_array() || args.size() != sizeof...(A)) {
       throw ArgumentError("expected " + std::to_string(sizeof...(A)) + " argument(s)");
     }
@@ -235,8 +238,8 @@ class Registry {
     add(Sig::Info(pkg, type, method), Sig::Make(std::move(fn)));
   }
 
-  Reply Call(const std::string& pkg, const std::string& type, const std::string& method,
-             const Json& args) const;
+  // Runs one bound method; args (null for none) is consumed.
+  Reply Call(const std::string& pkg, const std::string& type, const std::string& method, Json args) const;
 
   // Decodes a call envelope {"pkg","type","method","args"} and runs it.
   Reply CallEnvelope(const Json& envelope) const;

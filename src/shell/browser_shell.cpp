@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -101,10 +102,17 @@ class BrowserShell final : public Shell {
     }
   }
 
-  std::string Run(const WindowOptions& /*options*/, const Hooks& hooks,
-                  const bridge::Registry& registry) override {
+  std::string Run(const WindowOptions& /*options*/, const Hooks& hooks, bridge::Port& bridge) override {
     hooks_ = hooks;
-    registry_ = &registry;
+    bridge_ = &bridge;
+    bridge.SetReady([this] {
+      if (hooks_.onDomReady) hooks_.onDomReady(*this);
+    });
+    // Dialogs are drawn by the page, which answers them with this call.
+    bridge.AddShellMethod("runtime.Dialog.Answer", [this](const Json& args) {
+      answerDialog(args);
+      return Json();
+    });
     server_.set_payload_max_length(kMaxCallBody);
     // Refusals come before any body is read: a request with a foreign Host, or a call
     // without the token in its header, costs the server its head only.
@@ -147,7 +155,8 @@ class BrowserShell final : public Shell {
   }
 
   void Emit(const std::string& name, const Json& args) override {
-    std::string payload = bridge::Dump(Json{{"name", name}, {"args", args.is_array() ? args : Json::array()}});
+    if (!bridge_) return;
+    std::string payload = bridge_->EventText(name, args);
     std::lock_guard lock(subsMu_);
     for (const auto& sub : subs_) {
       std::lock_guard subLock(sub->mu);
@@ -216,39 +225,24 @@ class BrowserShell final : public Shell {
     res.set_content("forbidden", "text/plain");
   }
 
+  // The request's worker waits for the reply; the call itself runs on the bridge's pool.
   void handleCall(const httplib::Request& req, httplib::Response& res) {
     if (!tokenOk(req, false)) return forbid(res);
-    Json envelope = Json::parse(req.body, nullptr, false);
-    Json id = envelope.is_object() && envelope.contains("id") ? envelope["id"] : Json();
-    Json out{{"id", id}};
-    if (envelope.is_discarded() || !envelope.is_object()) {
-      res.status = 400;
-      out["error"] = "call must be a JSON object";
-    } else if (isReserved(envelope, "Events", "Ready")) {
-      if (hooks_.onDomReady) {
-        std::thread([this] { hooks_.onDomReady(*this); }).detach();
-      }
-      out["result"] = nullptr;
-    } else if (isReserved(envelope, "Dialog", "Answer")) {
-      answerDialog(envelope.value("args", Json::array()));
-      out["result"] = nullptr;
-    } else {
-      bridge::Reply reply = registry_->CallEnvelope(envelope);
-      if (reply.ok) {
-        out["result"] = std::move(reply.result);
-      } else {
-        out["error"] = reply.error;
-      }
-    }
+    std::promise<std::string> reply;
+    std::future<std::string> answer = reply.get_future();
+    // The body is handed over rather than copied (it may be a file's bytes); the server
+    // owns the request and reads nothing of it after the handler.
+    bridge_->Submit(std::move(const_cast<httplib::Request&>(req).body),
+                    [&reply](std::string text) { reply.set_value(std::move(text)); });
     res.set_header("Cache-Control", "no-store");
-    // The charset parameter also keeps the HTTP library from compressing replies: on
-    // loopback, compressing a large reply costs far more than sending it.
-    res.set_content(bridge::Dump(out), "application/json; charset=utf-8");
-  }
-
-  static bool isReserved(const Json& envelope, const char* type, const char* method) {
-    return envelope.value("pkg", "") == "runtime" && envelope.value("type", "") == type &&
-           envelope.value("method", "") == method;
+    // Sent from the reply text itself, without another copy. The charset parameter keeps
+    // the HTTP library from compressing replies: on loopback, compressing a large reply
+    // costs far more than sending it.
+    auto body = std::make_shared<const std::string>(answer.get());
+    res.set_content_provider(body->size(), "application/json; charset=utf-8",
+                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                               return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+                             });
   }
 
   void handleEvents(const httplib::Request& req, httplib::Response& res) {
@@ -366,7 +360,7 @@ class BrowserShell final : public Shell {
   int port_ = 0;
   int boundPort_ = 0;
   Hooks hooks_;
-  const bridge::Registry* registry_ = nullptr;
+  bridge::Port* bridge_ = nullptr;
   utils::http_front::FrontServer server_{serverLimits()};
 
   std::mutex subsMu_;

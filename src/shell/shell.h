@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bridge/json.h"
+#include "bridge/port.h"
 #include "bridge/registry.h"
 
 namespace quorvane::shell {
@@ -76,9 +77,10 @@ class Shell {
   virtual ~Shell() = default;
 
   // Opens the window (or starts serving), runs until the application quits and returns
-  // an error text, empty when it ran. The registry must outlive the call.
-  virtual std::string Run(const WindowOptions& options, const Hooks& hooks,
-                          const bridge::Registry& registry) = 0;
+  // an error text, empty when it ran. Calls from the page go to the bridge port, which
+  // must outlive the shell; the shell hands it the document-ready hook. Calls may still
+  // be running when Run returns: the port's owner awaits them.
+  virtual std::string Run(const WindowOptions& options, const Hooks& hooks, bridge::Port& bridge) = 0;
 
   // Delivers an event to every page handler subscribed to the name. Any thread.
   virtual void Emit(const std::string& name, const bridge::Json& args) = 0;

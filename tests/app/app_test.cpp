@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "app/quit_signals.h"
+
 #include "support/fake_shell.h"
 
 namespace quorvane::app {
@@ -86,5 +93,16 @@ TEST(AppService, QuitsThroughTheShellAndAnswersDebugCalls) {
   EXPECT_EQ(shell.debugLines[0].rfind("Error reading todo file: ", 0), 0u);
 }
 
+TEST(QuitSignals, ATerminationSignalCancelsLongWorkThenQuitsThroughTheShell) {
+  testing::FakeShell shell;
+  std::atomic<bool> cancelledFirst{false};
+  QuitOnSignals(shell, [&] { cancelledFirst = shell.quits == 0; });
+  std::raise(SIGTERM);
+  for (int i = 0; i < 500 && shell.quits == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(shell.quits, 1);
+  EXPECT_TRUE(cancelledFirst);
+}
+
 }  // namespace
 }  // namespace quorvane::app
+

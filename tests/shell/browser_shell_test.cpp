@@ -1,5 +1,7 @@
 #include "shell/browser_shell.h"
 
+#include "bridge/endpoint.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <arpa/inet.h>
@@ -63,7 +65,7 @@ class BrowserShellTest : public ::testing::Test {
     hooks.onDomReady = [this](Shell&) { domReady++; };
     hooks.onShutdown = [this](Shell&) { shutdown = true; };
     runner = std::async(std::launch::async, [this] {
-      return shellPtr->Run(WindowOptions{}, hooks, registry);
+      return shellPtr->Run(WindowOptions{}, hooks, endpoint);
     });
     // The serving line carries the token.
     ASSERT_EQ(serving_line.wait_for(5s), std::future_status::ready);
@@ -76,6 +78,7 @@ class BrowserShellTest : public ::testing::Test {
     shellPtr->Quit();
     EXPECT_EQ(runner.get(), "");
     EXPECT_TRUE(shutdown);
+    endpoint.Close();  // calls still running end before the shell goes
   }
 
   httplib::Client client() const { return httplib::Client("127.0.0.1", port); }
@@ -88,6 +91,7 @@ class BrowserShellTest : public ::testing::Test {
   }
 
   bridge::Registry registry;
+  bridge::Endpoint endpoint{registry};
   Hooks hooks;
   std::unique_ptr<Shell> shellPtr;
   std::future<std::string> runner;
@@ -115,8 +119,16 @@ TEST_F(BrowserShellTest, ServesTheBundleAndAnswersCallsInTheDocumentedShape) {
   auto wrong = call({{"id", 9}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {1}}}, token);
   EXPECT_TRUE(Json::parse(wrong->body).contains("error"));
   auto c = client();
+  // Malformed envelopes are answered in the same JSON shape (with the id when there is one).
   auto garbage = c.Post("/_bridge/call", {{"X-Bridge-Token", token}}, "{not json", "application/json");
-  EXPECT_EQ(garbage->status, 400);
+  EXPECT_TRUE(Json::parse(garbage->body)["error"].is_string()) << garbage->body;
+  auto badPkg = call({{"id", 10}, {"pkg", 3}, {"type", "Svc"}, {"method", "Echo"}}, token);
+  EXPECT_EQ(badPkg->body, R"({"id":10,"error":"call members \"pkg\", \"type\" and \"method\" must be texts"})");
+  auto deep = c.Post("/_bridge/call", {{"X-Bridge-Token", token}},
+                     R"({"id":11,"args":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                     "application/json");
+  ASSERT_TRUE(deep);
+  EXPECT_NE(Json::parse(deep->body)["error"].get<std::string>().find("not usable JSON"), std::string::npos);
 }
 
 TEST_F(BrowserShellTest, RefusesRequestsWithoutTheTokenOrFromAForeignHost) {

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/endpoint.h"
 #include "bridge/registry.h"
 #include "shell/gtk/gtk_shell.h"
 
@@ -65,6 +65,8 @@ async function errorOf(promise) {
 (async () => {
   const report = {};
   report.echo = await call('test', 'Echo', 'Back', 'h\u00e9llo \u2028\u2029 "</script>');
+  // A long call still running when the window closes.
+  call('test', 'Slow', 'Wait').catch(() => {});
   const pinged = new Promise((resolve) => on('ping', (...args) => resolve(args)));
   report.ready = await call('runtime', 'Events', 'Ready');
   report.ping = await pinged;
@@ -222,6 +224,21 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
     seen.location = location;
     seen.changed.notify_all();
   });
+  // Runs for ten seconds unless cancelled; Slow's state outlives the endpoint's close.
+  struct Slow {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool running = false, cancelled = false, finished = false;
+  } slow;
+  registry.Bind("test", "Slow", "Wait", [&] {
+    std::unique_lock lock(slow.mutex);
+    slow.running = true;
+    slow.changed.notify_all();
+    slow.changed.wait_for(lock, std::chrono::seconds(10), [&] { return slow.cancelled; });
+    slow.finished = true;
+    return slow.cancelled;
+  });
+  bridge::Endpoint endpoint(registry);
 
   Hooks hooks;
   bool startUpGotShell = false;
@@ -326,10 +343,23 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
                GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
       }));
     }
+    {
+      std::unique_lock lock(slow.mutex);
+      EXPECT_TRUE(slow.changed.wait_for(lock, std::chrono::seconds(60), [&] { return slow.running; }));
+    }
     shell.Quit();
   });
 
-  const std::string error = shell.Run(testWindow(), hooks, registry);
+  const std::string error = shell.Run(testWindow(), hooks, endpoint);
+  // Quitting during the long call: closing the bridge cancels it through its service
+  // and returns only once it has ended, so nothing it uses is destroyed under it.
+  endpoint.Close([&] {
+    std::lock_guard lock(slow.mutex);
+    slow.cancelled = true;
+    slow.changed.notify_all();
+  });
+  EXPECT_TRUE(slow.finished);
+  EXPECT_EQ(endpoint.InFlight(), 0u);
   driver.join();
   if (dialogCaller.joinable()) dialogCaller.join();
   if (openCaller.joinable()) openCaller.join();
@@ -373,13 +403,14 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   // hook finished before Run returned.
   EXPECT_EQ(seen.order, (std::vector<std::string>{"startUp", "domReady", "shutdown"}));
 
-  EXPECT_EQ(shell.Run(testWindow(), hooks, registry), "the window has already run");
+  EXPECT_EQ(shell.Run(testWindow(), hooks, endpoint), "the window has already run");
 }
 
 TEST(GtkShell, QuitDuringStartUpStillRunsTheShutdownHook) {
   if (!haveDisplay()) GTEST_SKIP() << "no display";
   GtkShell shell(testAssets, Environment{"dev", "linux", "amd64"});
   bridge::Registry registry;
+  bridge::Endpoint endpoint(registry);
   std::vector<std::string> order;
   Hooks hooks;
   hooks.startUp = [&](Shell& s) {
@@ -393,20 +424,8 @@ TEST(GtkShell, QuitDuringStartUpStillRunsTheShutdownHook) {
     EXPECT_EQ(s.ClipboardGetText(), "");
     EXPECT_EQ(s.OpenDirectoryDialog({}).path, "");
   };
-  EXPECT_EQ(shell.Run(testWindow(), hooks, registry), "");
+  EXPECT_EQ(shell.Run(testWindow(), hooks, endpoint), "");
   EXPECT_EQ(order, (std::vector<std::string>{"startUp", "shutdown"}));
-}
-
-TEST(GtkShell, TerminationSignalQuitsThroughTheShutdownHook) {
-  if (!haveDisplay()) GTEST_SKIP() << "no display";
-  GtkShell shell(testAssets, Environment{"production", "linux", "amd64"});
-  bridge::Registry registry;
-  bool shutdownRan = false;
-  Hooks hooks;
-  hooks.startUp = [](Shell&) { std::raise(SIGTERM); };
-  hooks.onShutdown = [&](Shell&) { shutdownRan = true; };
-  EXPECT_EQ(shell.Run(testWindow(), hooks, registry), "");
-  EXPECT_TRUE(shutdownRan);
 }
 
 }  // namespace

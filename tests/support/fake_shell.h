@@ -1,6 +1,7 @@
 #pragma once
 // A shell that records what the back end asks of it, for tests of services that reach
 // the window through the shell context.
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -12,7 +13,7 @@ namespace quorvane::testing {
 
 class FakeShell : public shell::Shell {
  public:
-  std::string Run(const shell::WindowOptions&, const shell::Hooks&, const bridge::Registry&) override {
+  std::string Run(const shell::WindowOptions&, const shell::Hooks&, bridge::Port&) override {
     return "";
   }
   void Emit(const std::string& name, const bridge::Json& args) override {
@@ -53,7 +54,7 @@ class FakeShell : public shell::Shell {
   std::vector<std::pair<std::string, bridge::Json>> events;
   std::vector<std::pair<std::string, std::string>> messages;
   std::vector<std::string> debugLines;
-  int quits = 0;
+  std::atomic<int> quits{0};
   std::string clipboard;
 
  private:

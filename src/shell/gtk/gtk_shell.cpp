@@ -1,14 +1,12 @@
 #include "shell/gtk/gtk_shell.h"
 
 #include <gdk/gdkx.h>
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -28,9 +26,6 @@ namespace {
 constexpr const char* kScheme = "quorvane";
 constexpr const char* kPageUri = "quorvane://app/";
 constexpr const char* kHandlerName = "quorvane";
-// How long Run waits, after the window is gone, for bridge calls still running; they use
-// the registry, which the caller may destroy once Run returns.
-constexpr auto kCallDrainLimit = std::chrono::seconds(2);
 // Width of the band along the edges of a frameless window that resizes it.
 constexpr int kResizeBorder = 5;
 
@@ -41,23 +36,26 @@ void writeDebugLine(const std::string& line) {
   std::cout << "DEB | " << line << std::endl;
 }
 
-// JSON text to embed in a script. JSON may carry U+2028 and U+2029 raw inside strings;
-// older script parsers end a line there, so they are escaped like any other control text.
-std::string scriptJson(const bridge::Json& value) {
-  std::string text = bridge::Dump(value);
+// A script that passes JSON text to a page function: prefix + json + suffix. JSON may
+// carry U+2028 and U+2029 raw inside strings; older script parsers end a line there, so
+// they are escaped like any other control text. One pass, one buffer: replies can be
+// megabytes.
+std::string scriptCall(std::string_view prefix, std::string_view json, std::string_view suffix) {
   std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) == 0xE2 && i + 2 < text.size() &&
-        static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
-         static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
-      out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+  out.reserve(prefix.size() + json.size() + suffix.size());
+  out += prefix;
+  std::size_t from = 0;
+  for (std::size_t i = json.find('\xE2'); i != std::string_view::npos; i = json.find('\xE2', i + 1)) {
+    if (i + 2 < json.size() && static_cast<unsigned char>(json[i + 1]) == 0x80 &&
+        (static_cast<unsigned char>(json[i + 2]) == 0xA8 || static_cast<unsigned char>(json[i + 2]) == 0xA9)) {
+      out.append(json, from, i - from);
+      out += static_cast<unsigned char>(json[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+      from = i + 3;
       i += 2;
-    } else {
-      out += text[i];
     }
   }
+  out.append(json, from);
+  out += suffix;
   return out;
 }
 
@@ -169,7 +167,7 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
   UrlOpener urlOpener;
   Shell* owner = nullptr;
   Hooks hooks;
-  const bridge::Registry* registry = nullptr;
+  bridge::Port* port = nullptr;
   WindowOptions options;
   std::thread::id mainThread;
 
@@ -195,15 +193,6 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
   std::vector<std::shared_ptr<PendingBase>> pending;
   std::vector<std::function<void()>> tasks;
   guint drainSource = 0;  // the idle source that runs `tasks`, 0 when none is scheduled
-
-  // Page loads and the document-ready call.
-  std::atomic<std::uint64_t> loadGeneration{0};
-  std::atomic<std::uint64_t> readyGeneration{0};
-
-  // Bridge calls still running.
-  std::mutex callsMutex;
-  std::condition_variable callsDone;
-  int callsInFlight = 0;
 
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread; }
 
@@ -321,84 +310,12 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
 
   // ---- bridge ----
 
+  // The page's call goes to the bridge; its reply comes back into the page.
   void StartCall(std::string text) {
-    const std::uint64_t generation = loadGeneration.load();
-    {
-      std::lock_guard lock(callsMutex);
-      ++callsInFlight;
-    }
     auto self = shared_from_this();
-    auto payload = std::make_shared<const std::string>(std::move(text));
-    try {
-      std::thread([self, payload, generation] {
-        self->RunCall(*payload, generation);
-        self->CallFinished();
-      }).detach();
-    } catch (const std::system_error& e) {
-      CallFinished();
-      // No thread to run it on: answer at once so the page's promise still settles.
-      bridge::Json message = bridge::Json::parse(*payload, nullptr, false);
-      if (message.is_object() && message.contains("id") && message["id"].is_number()) {
-        SendReply(message["id"], nullptr, std::string("cannot start call: ") + e.what());
-      }
-    }
-  }
-
-  void CallFinished() {
-    std::lock_guard lock(callsMutex);
-    --callsInFlight;
-    callsDone.notify_all();
-  }
-
-  static bool IsReadyCall(const bridge::Json& message) {
-    auto is = [&](const char* key, const char* value) {
-      return message.contains(key) && message[key].is_string() && message[key] == value;
-    };
-    return is("pkg", "runtime") && is("type", "Events") && is("method", "Ready");
-  }
-
-  void RunCall(const std::string& text, std::uint64_t generation) {
-    bridge::Json message = bridge::Json::parse(text, nullptr, false);
-    if (message.is_discarded()) {
-      writeDebugLine("bridge: ignored a message that is not JSON");
-      return;
-    }
-    if (!message.is_object() || !message.contains("id")) {
-      writeDebugLine("bridge: ignored a message without id");
-      return;
-    }
-    const bridge::Json id = message["id"];
-    if (!id.is_number()) {
-      // The page may still match a text id; anything else cannot be addressed.
-      if (id.is_string()) SendReply(id, nullptr, "call member \"id\" must be a number");
-      writeDebugLine("bridge: call id is not a number");
-      return;
-    }
-    if (IsReadyCall(message)) {
-      // Once per page load, however often the page says so.
-      if (readyGeneration.exchange(generation) != generation && hooks.onDomReady) {
-        runHook(hooks.onDomReady, *owner, "document-ready");
-      }
-      SendReply(id, bridge::Json(), "");
-      return;
-    }
-    bridge::Reply reply = registry->CallEnvelope(message);
-    if (reply.ok) {
-      SendReply(id, std::move(reply.result), "");
-    } else {
-      SendReply(id, nullptr, reply.error);
-    }
-  }
-
-  void SendReply(const bridge::Json& id, bridge::Json result, const std::string& error) {
-    bridge::Json reply = bridge::Json::object();
-    reply["id"] = id;
-    if (error.empty()) {
-      reply["result"] = std::move(result);
-    } else {
-      reply["error"] = error;
-    }
-    Evaluate("window.__quorvane&&window.__quorvane.reply(" + scriptJson(reply) + ")");
+    port->Submit(std::move(text), [self](std::string reply) {
+      self->Evaluate(scriptCall("window.__quorvane&&window.__quorvane.reply(", reply, ")"));
+    });
   }
 
   // ---- dialogs (main thread) ----
@@ -602,7 +519,8 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
 }
 
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_COMMITTED) ++static_cast<Core*>(data)->loadGeneration;
+  // A new document: its document-ready call runs the hook again.
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<Core*>(data)->port->PageLoaded();
 }
 
 gboolean onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
@@ -878,11 +796,6 @@ void GtkShell::Core::TearDown() {
   }
   if (loop) g_main_loop_unref(loop);
   loop = nullptr;
-
-  std::unique_lock lock(callsMutex);
-  if (!callsDone.wait_for(lock, kCallDrainLimit, [this] { return callsInFlight == 0; })) {
-    writeDebugLine("bridge calls still running at shutdown: " + std::to_string(callsInFlight));
-  }
 }
 
 GtkShell::GtkShell(AssetLookup assets, Environment env)
@@ -892,8 +805,7 @@ GtkShell::GtkShell(AssetLookup assets, Environment env)
 
 GtkShell::~GtkShell() = default;
 
-std::string GtkShell::Run(const WindowOptions& options, const Hooks& hooks,
-                          const bridge::Registry& registry) {
+std::string GtkShell::Run(const WindowOptions& options, const Hooks& hooks, bridge::Port& bridge) {
   Core& core = *core_;
   {
     std::lock_guard lock(core.mutex);
@@ -903,7 +815,10 @@ std::string GtkShell::Run(const WindowOptions& options, const Hooks& hooks,
 
   core.options = options;
   core.hooks = hooks;
-  core.registry = &registry;
+  core.port = &bridge;
+  bridge.SetReady([this] {
+    if (core_->hooks.onDomReady) runHook(core_->hooks.onDomReady, *this, "document-ready");
+  });
   core.mainThread = std::this_thread::get_id();
   core.BuildWindow();
   core.loop = g_main_loop_new(nullptr, FALSE);
@@ -911,19 +826,6 @@ std::string GtkShell::Run(const WindowOptions& options, const Hooks& hooks,
     std::lock_guard lock(core.mutex);
     core.state = core.quitBeforeRun ? Core::State::Quitting : Core::State::Running;
   }
-  // The end of the desktop session or Ctrl+C in a terminal quits like closing the window,
-  // so that the shutdown hook still runs. A second signal during shutdown acts as usual.
-  std::vector<guint> signalSources;
-  for (int signum : {SIGINT, SIGTERM, SIGHUP}) {
-    signalSources.push_back(g_unix_signal_add(
-        signum,
-        [](gpointer data) -> gboolean {
-          static_cast<Core*>(data)->RequestQuit();
-          return G_SOURCE_CONTINUE;
-        },
-        &core));
-  }
-
   // A failing start-up hook still closes the window properly before the failure goes on
   // to the caller.
   std::exception_ptr failure;
@@ -945,7 +847,6 @@ std::string GtkShell::Run(const WindowOptions& options, const Hooks& hooks,
     g_main_loop_run(core.loop);
   }
 
-  for (guint source : signalSources) g_source_remove(source);
   if (core.window) gtk_widget_hide(core.window);
   core.RunShutdownHook();
   core.TearDown();
@@ -954,11 +855,9 @@ std::string GtkShell::Run(const WindowOptions& options, const Hooks& hooks,
 }
 
 void GtkShell::Emit(const std::string& name, const bridge::Json& args) {
-  bridge::Json list = args.is_array()  ? args
-                      : args.is_null() ? bridge::Json::array()
-                                       : bridge::Json::array({args});
-  core_->Evaluate("window.__quorvane&&window.__quorvane.emit(" + scriptJson(bridge::Json(name)) +
-                  "," + scriptJson(list) + ")");
+  if (!core_->port) return;
+  core_->Evaluate(scriptCall("(m=>window.__quorvane&&window.__quorvane.emit(m.name,m.args))(",
+                             core_->port->EventText(name, args), ")"));
 }
 
 DialogResult GtkShell::OpenDirectoryDialog(const DialogOptions& options) {

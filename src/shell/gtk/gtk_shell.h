@@ -4,8 +4,8 @@
 // The page bundle is served through the custom URI scheme "quorvane" (the page is
 // quorvane://app/); every other navigation is refused, and web links are handed to the
 // system browser. Pages call bound methods by posting JSON text to the script message
-// handler "quorvane"; each call runs on a thread of its own and its reply is evaluated into
-// the page on the GTK main thread as window.__quorvane.reply(...). Events go the same way as
+// handler "quorvane"; the bridge port runs each call and its reply is evaluated into the
+// page on the GTK main thread as window.__quorvane.reply(...). Events go the same way as
 // window.__quorvane.emit(name, args).
 //
 // Run must be called on the thread that owns GTK (normally the process's main thread), once
@@ -16,8 +16,7 @@
 // Hooks: startUp runs on Run's thread before the page loads; onDomReady on the bridge
 // thread of the page's "runtime.Events.Ready" call, once per page load; onShutdown on a
 // thread of its own once the window is hidden, while events and logging still work (dialogs
-// and the clipboard answer empty by then). Closing the window, Quit, and SIGINT, SIGTERM or
-// SIGHUP all end the run this way.
+// and the clipboard answer empty by then). Closing the window and Quit end the run this way.
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,8 +37,7 @@ class GtkShell final : public Shell {
   GtkShell(const GtkShell&) = delete;
   GtkShell& operator=(const GtkShell&) = delete;
 
-  std::string Run(const WindowOptions& options, const Hooks& hooks,
-                  const bridge::Registry& registry) override;
+  std::string Run(const WindowOptions& options, const Hooks& hooks, bridge::Port& bridge) override;
 
   void Emit(const std::string& name, const bridge::Json& args) override;
 
