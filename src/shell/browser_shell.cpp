@@ -290,7 +290,11 @@ class BrowserShell final : public Shell {
       return;
     }
     res.set_header("X-Content-Type-Options", "nosniff");
-    if (asset->mimeType.rfind("text/html", 0) == 0) res.set_header("Content-Security-Policy", documentPolicy(asset->data));
+    if (asset->mimeType.rfind("text/html", 0) == 0) {
+      res.set_header("Content-Security-Policy", documentPolicy(asset->data));
+      // A document load: its document-ready call runs the hook again.
+      if (bridge_) bridge_->PageLoaded();
+    }
     // Bundle files are sent as they are, straight from the executable: the HTTP library
     // would otherwise compress every text file for each request, and compressing the
     // code editor's 4 MB script took the better part of a minute on a busy machine.

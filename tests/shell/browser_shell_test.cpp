@@ -215,6 +215,13 @@ TEST_F(BrowserShellTest, EventsReachConnectedPagesAndDialogsAreAnsweredByThePage
   call({{"id", 1}, {"pkg", "runtime"}, {"type", "Events"}, {"method", "Ready"}, {"args", Json::array()}}, token);
   for (int i = 0; i < 200 && domReady == 0; ++i) std::this_thread::sleep_for(5ms);
   EXPECT_EQ(domReady, 1);
+  // Once per document load: a second ready call of the same load does nothing; a
+  // reload's does.
+  call({{"id", 3}, {"pkg", "runtime"}, {"type", "Events"}, {"method", "Ready"}, {"args", Json::array()}}, token);
+  EXPECT_EQ(domReady, 1);
+  ASSERT_TRUE(client().Get("/"));
+  call({{"id", 4}, {"pkg", "runtime"}, {"type", "Events"}, {"method", "Ready"}, {"args", Json::array()}}, token);
+  EXPECT_EQ(domReady, 2);
 
   // A dialog asked by a bound method goes to the page as an event and waits for its answer.
   auto asked = std::async(std::launch::async, [&] {
