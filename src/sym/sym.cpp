@@ -5,17 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "sym/aes/aes.h"
-#include "sym/blowfish/blowfish.h"
-#include "sym/cast5/cast5.h"
+#include "sym/ciphers.h"
 #include "sym/crypt.h"
-#include "sym/des/des.h"
 #include "sym/factory/factory.h"
-#include "sym/rc4/rc4.h"
-#include "sym/tea/tea.h"
-#include "sym/tripleDes/tripleDes.h"
-#include "sym/twofish/twofish.h"
-#include "sym/xtea/xtea.h"
 
 namespace quorvane::sym {
 namespace {
@@ -44,25 +36,25 @@ OrError<CryptPtr> newSymCrypt(const std::string& algorithm, const std::string& k
   const auto padding = lookup(factory::PaddingMethods(), paddingName);
   switch (lookup(factory::SymmetricAlgorithms(), algorithm)) {
     case SymmetricAlgorithm::DES:
-      return asCrypt(des::NewDesCrypt(mode, padding, key, iv));
+      return asCrypt(NewDesCrypt(mode, padding, key, iv));
     case SymmetricAlgorithm::TripleDES:
-      return asCrypt(tripleDes::NewTripleDesCrypter(mode, padding, key, iv));
+      return asCrypt(NewTripleDesCrypter(mode, padding, key, iv));
     case SymmetricAlgorithm::RC4:
-      return asCrypt(rc4::NewRc4Crypt(key));
+      return asCrypt(NewRc4Crypt(key));
     case SymmetricAlgorithm::CAST5:
-      return asCrypt(cast5::NewCast5Crypt(mode, padding, key, iv));
+      return asCrypt(NewCast5Crypt(mode, padding, key, iv));
     case SymmetricAlgorithm::Blowfish:
-      return asCrypt(blowfish::NewBlowfishCrypt(mode, padding, key, iv));
+      return asCrypt(NewBlowfishCrypt(mode, padding, key, iv));
     case SymmetricAlgorithm::XTea:
-      return asCrypt(xtea::NewXTeaCrypt(mode, padding, key, iv));
+      return asCrypt(NewXTeaCrypt(mode, padding, key, iv));
     case SymmetricAlgorithm::TwoFish:
-      return asCrypt(twofish::NewTwoFishCrypt(mode, padding, key, iv));
+      return asCrypt(NewTwoFishCrypt(mode, padding, key, iv));
     case SymmetricAlgorithm::Tea:
-      return asCrypt(tea::NewTeaCrypter(mode, padding, key, iv));
+      return asCrypt(NewTeaCrypter(mode, padding, key, iv));
     case SymmetricAlgorithm::AES:
       break;
   }
-  return asCrypt(aes::NewAesCrypt(mode, padding, key, iv, keySize));
+  return asCrypt(NewAesCrypt(mode, padding, key, iv, keySize));
 }
 
 // Length of the valid UTF-8 sequence starting at text[i], or 0 when the byte there does

@@ -4,11 +4,7 @@
 #include <set>
 #include <string>
 
-#include "sym/aes/aes.h"
-#include "sym/cast5/cast5.h"
-#include "sym/des/des.h"
-#include "sym/rc4/rc4.h"
-#include "sym/tea/tea.h"
+#include "sym/ciphers.h"
 #include "test_util.h"
 
 namespace quorvane::sym {
@@ -21,9 +17,9 @@ using testing::Hex;
 constexpr CipherMode kAllModes[] = {CipherMode::CBC, CipherMode::CFB, CipherMode::CTR,
                                     CipherMode::OFB, CipherMode::ECB, CipherMode::GCM};
 
-std::unique_ptr<des::Crypt> Aes(CipherMode mode, PaddingMethod padding,
-                                const std::string& key = "9572", const std::string& iv = "9572") {
-  auto made = aes::NewAesCrypt(mode, padding, key, iv, 16);
+std::unique_ptr<block::Crypt> Aes(CipherMode mode, PaddingMethod padding,
+                                  const std::string& key = "9572", const std::string& iv = "9572") {
+  auto made = NewAesCrypt(mode, padding, key, iv, 16);
   EXPECT_TRUE(made.ok()) << made.error;
   return std::move(made.value);
 }
@@ -52,7 +48,7 @@ TEST(BlockEngine, IvOfTwoBlocksFailsInEveryMode) {
     EXPECT_EQ(crypt->Decrypt("00112233445566778899aabbccddeeff", "utf8", "hex").error,
               "DecryptByte:invalid iv length, must be 16");
   }
-  auto des = des::NewDesCrypt(CipherMode::ECB, PaddingMethod::PKCS7, "k", std::string(16, 'v'));
+  auto des = NewDesCrypt(CipherMode::ECB, PaddingMethod::PKCS7, "k", std::string(16, 'v'));
   ASSERT_TRUE(des.ok());
   EXPECT_EQ(des.value->EncryptByte("abc").error, "invalid iv length, must be 8");
 }
@@ -170,21 +166,21 @@ TEST(BlockEngine, ZeroPaddingDropsTrailingZerosOfThePlaintext) {
 
 TEST(BlockEngine, SpecialKeyErrorTexts) {
   const std::string key32(32, 'k');
-  EXPECT_EQ(cast5::NewCast5Crypt(CipherMode::CBC, PaddingMethod::PKCS7, key32, "").error,
+  EXPECT_EQ(NewCast5Crypt(CipherMode::CBC, PaddingMethod::PKCS7, key32, "").error,
             "CAST5: keys must be 16 bytes");
-  EXPECT_EQ(tea::NewTeaCrypter(CipherMode::CBC, PaddingMethod::PKCS7, key32, "").error,
+  EXPECT_EQ(NewTeaCrypter(CipherMode::CBC, PaddingMethod::PKCS7, key32, "").error,
             "tea: incorrect key size");
   // The padding is settled before the key.
-  EXPECT_EQ(tea::NewTeaCrypter(CipherMode::CBC, static_cast<PaddingMethod>(7), key32, "").error,
+  EXPECT_EQ(NewTeaCrypter(CipherMode::CBC, static_cast<PaddingMethod>(7), key32, "").error,
             "invalid padding method");
 }
 
 TEST(BlockEngine, HugeAesKeySizeIsRefusedWithoutBuildingTheKey) {
-  auto made = aes::NewAesCrypt(CipherMode::CBC, PaddingMethod::PKCS7, "k", "", 2147483647);
+  auto made = NewAesCrypt(CipherMode::CBC, PaddingMethod::PKCS7, "k", "", 2147483647);
   EXPECT_EQ(made.error, "AES: invalid key size 2147483647 bytes");
-  EXPECT_EQ(aes::NewAesCrypt(CipherMode::CBC, PaddingMethod::PKCS7, "k", "", 0).error,
+  EXPECT_EQ(NewAesCrypt(CipherMode::CBC, PaddingMethod::PKCS7, "k", "", 0).error,
             "AES: invalid key size 1 bytes");
-  EXPECT_EQ(aes::NewAesCrypt(CipherMode::CBC, PaddingMethod::PKCS7, "", "", -16).error,
+  EXPECT_EQ(NewAesCrypt(CipherMode::CBC, PaddingMethod::PKCS7, "", "", -16).error,
             "AES: invalid key size 0 bytes");
 }
 
@@ -214,13 +210,13 @@ TEST(TextLayer, GbkRoundTripFailsWhenTheReadingProducedReplacement) {
 }
 
 TEST(Rc4Engine, KeystreamAdvancesAndLengthIsKept) {
-  auto made = rc4::NewRc4Crypt("0123456789abcdef");
+  auto made = NewRc4Crypt("0123456789abcdef");
   ASSERT_TRUE(made.ok());
   rc4::Crypt& crypt = *made.value;
   const std::string whole = crypt.EncryptByte("hello world").value;
   EXPECT_EQ(whole.size(), 11u);
 
-  auto fresh = rc4::NewRc4Crypt("0123456789abcdef");
+  auto fresh = NewRc4Crypt("0123456789abcdef");
   const std::string first = fresh.value->EncryptByte("hello").value;
   EXPECT_EQ(first + fresh.value->EncryptByte(" world").value, whole);
   // Decryption has its own state, untouched by the encryptions above.

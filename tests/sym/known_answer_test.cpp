@@ -6,9 +6,7 @@
 #include <random>
 #include <string>
 
-#include "sym/tea/tea.h"
-#include "sym/twofish/twofish.h"
-#include "sym/xtea/xtea.h"
+#include "sym/ciphers.h"
 #include "test_util.h"
 
 namespace quorvane::sym {
@@ -25,9 +23,9 @@ struct Vector {
   const char* cipher;
 };
 
-using Constructor = factory::OrError<std::unique_ptr<des::Crypt>> (*)(CipherMode, PaddingMethod,
-                                                                      const std::string&,
-                                                                      const std::string&);
+using Constructor = factory::OrError<std::unique_ptr<block::Crypt>> (*)(CipherMode, PaddingMethod,
+                                                                        const std::string&,
+                                                                        const std::string&);
 
 // ECB without padding is the bare block cipher.
 void CheckVectors(Constructor make, const std::vector<Vector>& vectors) {
@@ -41,7 +39,7 @@ void CheckVectors(Constructor make, const std::vector<Vector>& vectors) {
 
 // From the Twofish submission's ecb_tbl.txt (128-bit keys) and ecb_ival.txt (256-bit).
 TEST(KnownAnswer, Twofish) {
-  CheckVectors(twofish::NewTwoFishCrypt,
+  CheckVectors(NewTwoFishCrypt,
                {
                    {"00000000000000000000000000000000", "00000000000000000000000000000000",
                     "9f589f5cf6122c32b6bfec2f2ae8c35a"},
@@ -56,15 +54,15 @@ TEST(KnownAnswer, Twofish) {
 
 TEST(KnownAnswer, TwofishKeyOf24BytesIsCutTo16) {
   const std::string key24 = Unhex("0123456789abcdeffedcba98765432100011223344556677");
-  auto cut = twofish::NewTwoFishCrypt(CipherMode::ECB, PaddingMethod::NoPadding, key24, "");
+  auto cut = NewTwoFishCrypt(CipherMode::ECB, PaddingMethod::NoPadding, key24, "");
   auto first16 =
-      twofish::NewTwoFishCrypt(CipherMode::ECB, PaddingMethod::NoPadding, key24.substr(0, 16), "");
+      NewTwoFishCrypt(CipherMode::ECB, PaddingMethod::NoPadding, key24.substr(0, 16), "");
   const std::string block(16, '\0');
   EXPECT_EQ(cut.value->EncryptByte(block).value, first16.value->EncryptByte(block).value);
 }
 
 TEST(KnownAnswer, Tea) {
-  CheckVectors(tea::NewTeaCrypter,
+  CheckVectors(NewTeaCrypter,
                {
                    {"00000000000000000000000000000000", "0000000000000000", "41ea3a0a94baa940"},
                    {"00000000000000000000000000000000", "0102030405060708", "6a2f9cf3fccf3c55"},
@@ -73,7 +71,7 @@ TEST(KnownAnswer, Tea) {
 }
 
 TEST(KnownAnswer, Xtea) {
-  CheckVectors(xtea::NewXTeaCrypt,
+  CheckVectors(NewXTeaCrypt,
                {
                    {"000102030405060708090a0b0c0d0e0f", "4142434445464748", "497df3d072612cb5"},
                    {"000102030405060708090a0b0c0d0e0f", "4141414141414141", "e78f2d13744341d8"},
@@ -132,8 +130,8 @@ TEST(KnownAnswer, TeaAndXteaMatchTheReferenceCode) {
   };
   for (int i = 0; i < 200; ++i) {
     const std::string key = bytes(16), block = bytes(8);
-    auto teaCrypt = tea::NewTeaCrypter(CipherMode::ECB, PaddingMethod::NoPadding, key, "");
-    auto xteaCrypt = xtea::NewXTeaCrypt(CipherMode::ECB, PaddingMethod::NoPadding, key, "");
+    auto teaCrypt = NewTeaCrypter(CipherMode::ECB, PaddingMethod::NoPadding, key, "");
+    auto xteaCrypt = NewXTeaCrypt(CipherMode::ECB, PaddingMethod::NoPadding, key, "");
     ASSERT_EQ(Hex(teaCrypt.value->EncryptByte(block).value), Hex(ReferenceTea(key, block)));
     ASSERT_EQ(Hex(xteaCrypt.value->EncryptByte(block).value), Hex(ReferenceXtea(key, block)));
   }

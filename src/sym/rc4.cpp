@@ -1,10 +1,10 @@
-#include "sym/rc4/rc4.h"
+#include "sym/rc4.h"
 
 // RC4 lives in Crypto++'s namespace of weak algorithms, which must be asked for.
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/arc4.h>
 
-#include "sym/des/block_crypt.h"
+#include <utility>
 
 namespace quorvane::sym::rc4 {
 
@@ -37,18 +37,6 @@ OrError<Bytes> Crypt::EncryptByte(Bytes plain) {
 
 OrError<Bytes> Crypt::DecryptByte(Bytes cipher) {
   return xorKeystream(*Rc4Decrypt, std::move(cipher));
-}
-
-OrError<std::unique_ptr<Crypt>> NewRc4Crypt(const std::string& key) {
-  const std::size_t length = factory::SyncPaddingLength(key.size(), 8);
-  if (length > 256) return factory::Fail<std::unique_ptr<Crypt>>(des::KeySizeError("RC4", length));
-  OrError<factory::BaseCrypt> base =
-      factory::NewBaseCrypt(factory::CipherMode::CBC, factory::PaddingMethod::PKCS7, {}, 8);
-  try {
-    return {std::make_unique<Crypt>(std::move(base.value), factory::SyncPadding(key, 8)), {}};
-  } catch (const CryptoPP::Exception& e) {
-    return factory::Fail<std::unique_ptr<Crypt>>(e.what());
-  }
 }
 
 }  // namespace quorvane::sym::rc4

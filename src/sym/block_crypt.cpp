@@ -1,18 +1,15 @@
-#include "sym/des/des.h"
+#include "sym/block_crypt.h"
 
-#include <cryptopp/des.h>
+#include <cryptopp/cryptlib.h>
 
-#include "sym/des/block_crypt.h"
+#include <string>
+#include <utility>
 
-namespace quorvane::sym::des {
+namespace quorvane::sym::block {
 
 using factory::Bytes;
 using factory::Fail;
 using factory::OrError;
-
-std::string KeySizeError(std::string_view algorithm, std::size_t length) {
-  return std::string(algorithm) + ": invalid key size " + std::to_string(length) + " bytes";
-}
 
 Crypt::Crypt(factory::BaseCrypt base, factory::KeyedBlock block)
     : BaseCrypt(std::move(base)), Block(std::move(block)) {}
@@ -63,12 +60,4 @@ OrError<Bytes> Crypt::DecryptByte(Bytes cipher) {
   return BaseCrypt.UnPadding(std::move(plain.value));
 }
 
-OrError<std::unique_ptr<Crypt>> NewDesCrypt(factory::CipherMode mode,
-                                            factory::PaddingMethod padding, const std::string& key,
-                                            const std::string& iv) {
-  return NewBlockCrypt<CryptoPP::DES>(mode, padding, key, iv, 8, [](std::size_t length) {
-    return length == 8 ? std::string() : KeySizeError("DES", length);
-  });
-}
-
-}  // namespace quorvane::sym::des
+}  // namespace quorvane::sym::block

@@ -1,10 +1,10 @@
 #pragma once
-// RC4, a stream cipher: the same text layer as the block engine, with no padding, IV or
-// mode. Output has the input's length and neither direction fails.
+// The RC4 engine, a stream cipher: the same text layer as the block engine, with no
+// padding, IV or mode. Output has the input's length and neither direction fails. Its
+// constructor, with the key rule, is NewRc4Crypt in sym/ciphers.h.
 #include <cryptopp/cryptlib.h>
 
 #include <memory>
-#include <string>
 
 #include "sym/crypt.h"
 #include "sym/factory/factory.h"
@@ -13,6 +13,7 @@ namespace quorvane::sym::rc4 {
 
 class Crypt : public sym::Crypt {
  public:
+  // Keys both keystreams with the (already fitted) key.
   Crypt(factory::BaseCrypt base, const factory::Bytes& key);
 
   // XOR with the encryption keystream, which advances with use.
@@ -26,9 +27,5 @@ class Crypt : public sym::Crypt {
   std::unique_ptr<CryptoPP::SymmetricCipher> Rc4Encrypt;
   std::unique_ptr<CryptoPP::SymmetricCipher> Rc4Decrypt;
 };
-
-// The key is fitted to 8 bytes: keys whose length is a multiple of 8 up to 256 are used
-// unchanged, longer multiples of 8 are refused, any other key is zero-filled or cut to 8.
-factory::OrError<std::unique_ptr<Crypt>> NewRc4Crypt(const std::string& key);
 
 }  // namespace quorvane::sym::rc4
