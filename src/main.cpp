@@ -17,6 +17,7 @@
 #include "cmd/cmd.h"
 #include "config/config.h"
 #include "config/manager.h"
+#include "log/log.h"
 #include "raycast/raycast.h"
 #include "server/server.h"
 #include "shell/browser_shell.h"
@@ -37,10 +38,13 @@ std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& assets) {
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   if (!wantBrowser && hasDisplay) {
     std::string error;
-    if (auto window = shell::LoadGtkShell(assets, shell::BuildEnvironment(), &error)) return window;
-    std::cerr << "cannot open the window (" << error << "); serving the pages to a browser instead"
-              << std::endl;
+    if (auto window = shell::LoadGtkShell(assets, shell::BuildEnvironment(), &error)) {
+      log::Info("window shell: GTK");
+      return window;
+    }
+    log::Warnf("cannot open the window (%s); serving the pages to a browser instead", error);
   }
+  log::Info("window shell: browser");
   const char* listen = std::getenv("QUORVANE_LISTEN");
   return shell::NewBrowserShell(assets, shell::BuildEnvironment(),
                                 listen && *listen ? listen : "127.0.0.1:0");
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
   config::Manager& manager = config::New(config::DefaultDocument());
   config::Conf settings = config::Current();
   if (!settings.appearance) config::InitRuntimeCfg(settings);
+  log::Infof("quorvane %s starting on %s", settings.version, utils::runtimes::PlatformKey());
 
   // 3. Failures that escape the main flow are reported and the program ends normally.
   try {
@@ -82,7 +87,11 @@ int main(int argc, char** argv) {
     manager.SetExporter(raycast::ExportScripts);
 
     // 8. The local notify server, before the window exists.
-    std::thread([] { server::Start(config::NotifyPort()); }).detach();
+    std::thread([] {
+      const int port = config::NotifyPort();
+      // Another instance holds the port: launchers reach that one, this one runs on.
+      if (!server::Start(port)) log::Warnf("notify server: port %d is taken; not serving page requests", port);
+    }).detach();
 
     // 9. The window.
     // The page may reach the exchange-rate service the settings name.
@@ -120,10 +129,12 @@ int main(int argc, char** argv) {
     if (!error.empty()) {
       // A window or page server that could not run is a failed start.
       std::cerr << "Error: " << error << std::endl;
+      log::Errorf("the window could not run: %s", error);
       return 1;
     }
+    log::Info("quit");
   } catch (...) {
-    std::cerr << "crash: " << trace::FailureText(std::current_exception()) << std::endl;
+    log::Errorf("crash: %s", trace::FailureText(std::current_exception()));
     trace::CrashReport(std::current_exception());
   }
   // 11.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bridge/json.h"
+#include "log/log.h"
 #include "shell/context.h"
 #include "utils/file/file.h"
 #include "utils/json/limited.h"
@@ -61,13 +62,13 @@ std::string shellQuote(const std::string& word) {
   return quoted + "'";
 }
 
+// The shell's debug log takes the line; before a shell runs, the program's log does.
 void logWriteError(const std::string& error) {
   const std::string line = "WriteString error:" + error;
   if (shell::Shell* shell = shell::Context()) {
     shell->LogDebug(line);
   } else {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    log::Warn(line);
   }
 }
 

@@ -5,14 +5,20 @@
 
 #include <iostream>
 
+#include "log/log.h"
 #include "shell/context.h"
 #include "utils/file/file.h"
 
 namespace quorvane::utils {
 namespace {
 
+// The shell's debug log takes the line; before a shell runs, the program's log does.
 void debugLog(const std::string& line) {
-  if (shell::Shell* shell = shell::Context()) shell->LogDebug(line);
+  if (shell::Shell* shell = shell::Context()) {
+    shell->LogDebug(line);
+  } else {
+    log::Warn(line);
+  }
 }
 
 std::string runDialog(const char* name, const shell::DialogOptions& options,

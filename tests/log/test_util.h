@@ -2,12 +2,14 @@
 // Helpers shared by the logger tests: a working-directory switch, a writer that keeps
 // lines, and line splitting.
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "log/log.h"
 #include "log/output.h"
 #include "support/temp_home.h"
 
@@ -40,6 +42,21 @@ class CapturingWriter : public Writer {
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
+};
+
+// Sends the global logger's lines to a CapturingWriter for the length of a test.
+class ScopedGlobalCapture {
+ public:
+  ScopedGlobalCapture() : old_(Global().Output()) { Global().SetOutput(writer_); }
+  ~ScopedGlobalCapture() { Global().SetOutput(old_); }
+  ScopedGlobalCapture(const ScopedGlobalCapture&) = delete;
+  ScopedGlobalCapture& operator=(const ScopedGlobalCapture&) = delete;
+
+  std::vector<std::string> Lines() const { return writer_->Lines(); }
+
+ private:
+  std::shared_ptr<Writer> old_;
+  std::shared_ptr<CapturingWriter> writer_ = std::make_shared<CapturingWriter>();
 };
 
 inline std::vector<std::string> SplitLines(const std::string& text) {

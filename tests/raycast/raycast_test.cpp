@@ -20,6 +20,7 @@
 #pragma GCC diagnostic pop
 
 #include "bridge/json.h"
+#include "log/test_util.h"
 #include "support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -224,9 +225,13 @@ TEST_F(Export, BadListsWriteNothingAndBadElementsAreSkipped) {
 
 TEST_F(Export, AScriptThatCannotBeWrittenDoesNotStopTheOthers) {
   fs::create_directories(dir_ / "blocked.sh" / "inside");
-  ::testing::internal::CaptureStdout();
+  // Without a shell the failure goes to the program's log.
+  log::testutil::ScopedGlobalCapture log;
   raycast::ExportScripts(pageList({{"blocked", "B"}, {"open", "O"}}), dir_.string());
-  EXPECT_NE(::testing::internal::GetCapturedStdout().find("WriteString error:"), std::string::npos);
+  const auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(" WARN  raycast.cpp:"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("[global]           - WriteString error:"), std::string::npos) << lines[0];
   EXPECT_TRUE(fs::is_directory(dir_ / "blocked.sh"));
   EXPECT_TRUE(fs::exists(dir_ / "open.sh"));
   EXPECT_TRUE(fs::exists(dir_ / "icon.png"));
