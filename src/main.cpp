@@ -12,6 +12,7 @@
 #include "app/services.h"
 #include "assets/assets.h"
 #include "assets/page_policy.h"
+#include "assets/page_settings.h"
 #include "bridge/endpoint.h"
 #include "bridge/registry.h"
 #include "cmd/cmd.h"
@@ -94,8 +95,11 @@ int main(int argc, char** argv) {
     }).detach();
 
     // 9. The window.
-    // The page may reach the exchange-rate service the settings name.
-    static const shell::AssetLookup pageAssets = assets::WithConnectSource(assets::Find, settings.currencyApi);
+    // The page may reach the exchange-rate service the settings name, and its document
+    // carries the current settings, so the pages start without asking for them.
+    static const shell::AssetLookup pageAssets = assets::WithSettings(
+        assets::WithConnectSource(assets::Find, settings.currencyApi),
+        [&manager] { return config::Json(manager.Get()).dump(-1, ' ', false, config::Json::error_handler_t::replace); });
     std::unique_ptr<shell::Shell> shell = makeShell(pageAssets);
     shell::BindRuntime(registry, *shell);
     // Every page call runs through the endpoint. Long work that a quit must not wait for

@@ -4,8 +4,11 @@ import Components from 'unplugin-vue-components/vite'
 import { ArcoResolver } from 'unplugin-vue-components/resolvers'
 import { fileURLToPath, URL } from 'node:url'
 import { editorRemote } from './vite/editorRemote'
+import { iconSprite } from './vite/iconSprite'
+import { SPRITE_ICONS } from './src/components/icons'
 
-const remote = editorRemote(fileURLToPath(new URL('.', import.meta.url)))
+const root = fileURLToPath(new URL('.', import.meta.url))
+const remote = editorRemote(root)
 
 export default defineConfig({
   // Relative asset paths: the bundle is served from the executable under its own scheme.
@@ -13,6 +16,7 @@ export default defineConfig({
   plugins: [
     vue(),
     remote.plugin,
+    iconSprite(root, SPRITE_ICONS),
     // Kit components (<a-button> and the like) are imported where they are used, with
     // their styles, so start-up loads only what the first screen needs.
     Components({

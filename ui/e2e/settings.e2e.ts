@@ -1,5 +1,5 @@
 import { join } from 'node:path'
-import { test, expect, waitForFile } from './fixtures'
+import { test, expect, startApp, waitForFile } from './fixtures'
 
 test('settings load, the page list is published and a change is saved to disk', async ({ app, appPage }) => {
   // The pages publish their page list through the bridge at start.
@@ -35,4 +35,44 @@ test('the bridge refuses calls without the token and answers unknown methods wit
   expect(noToken.status).toBe(403)
   await expect(app.call('config', 'Manager', 'Nope')).rejects.toThrow(/unknown method/)
   await expect(app.call('config', 'Manager', 'SetMenus', [42])).rejects.toThrow(/wrong type/)
+})
+
+test('the settings come with the page: no bridge call for them at start, and a reload brings a change made since', async ({ page }) => {
+  // A value that would end the settings element or open a comment if it were not escaped.
+  const scriptPath = '</script><script>document.title="x"</script><!--\u2028'
+  const app = await startApp({ settings: { locale: 'en-US', appearance: { themeMode: 'light' }, raycast: { scriptPath } } })
+  try {
+    await page.addInitScript(() => {
+      const calls: string[] = []
+      ;(window as unknown as { bridgeCalls: string[] }).bridgeCalls = calls
+      const original = window.fetch
+      window.fetch = function (input: RequestInfo | URL, init?: RequestInit) {
+        if (String(input).includes('/_bridge/call') && init?.body instanceof Blob) {
+          void init.body.text().then((text) => {
+            const { pkg, type, method } = JSON.parse(text) as Record<string, string>
+            calls.push(`${pkg}.${type}.${method}`)
+          })
+        }
+        return original.call(this, input, init)
+      }
+    })
+    const bridgeCalls = () => page.evaluate(() => (window as unknown as { bridgeCalls: string[] }).bridgeCalls)
+    await page.goto(app.url)
+    // The page list is published after the first mount.
+    await expect.poll(bridgeCalls).toContain('config.Manager.SetMenus')
+    expect(await bridgeCalls()).not.toContain('config.Manager.Get')
+    await expect(page.getByTestId('page-title')).toHaveText('All Features')
+    expect(await page.title()).toBe('quorvane')
+    const served = await page.locator('#quorvane-settings').evaluate((el) => JSON.parse(el.textContent ?? '') as { raycast: { scriptPath: string } })
+    expect(served.raycast.scriptPath).toBe(scriptPath)
+
+    await page.getByTestId('theme-switch').click()
+    await expect.poll(() => (app.readSettings().appearance as { theme?: string }).theme).toBe('dark')
+    await page.reload()
+    await expect.poll(bridgeCalls).toContain('config.Manager.SetMenus')
+    expect(await bridgeCalls()).not.toContain('config.Manager.Get')
+    expect(await page.locator('body').getAttribute('arco-theme')).toBe('dark')
+  } finally {
+    await app.stop()
+  }
 })

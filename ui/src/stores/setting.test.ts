@@ -10,7 +10,7 @@ vi.mock('@/bridge/config', () => ({
   Manager: { Get: bridge.get, Update: bridge.update, SetMenus: vi.fn() },
 }))
 
-import { useSettingStore, loadSettings, settingsSaved, withAppearanceDefaults, THEME_ATTRIBUTE } from './setting'
+import { useSettingStore, loadSettings, settingsSaved, withAppearanceDefaults, THEME_ATTRIBUTE, SERVED_SETTINGS_ID } from './setting'
 
 describe('setting store', () => {
   beforeEach(() => {
@@ -19,6 +19,7 @@ describe('setting store', () => {
     bridge.update.mockReset()
     bridge.update.mockResolvedValue('')
     document.body.removeAttribute(THEME_ATTRIBUTE)
+    document.getElementById(SERVED_SETTINGS_ID)?.remove()
   })
 
   it('fills the appearance defaults only where empty', () => {
@@ -68,6 +69,34 @@ describe('setting store', () => {
     await loadSettings(useSettingStore(), setLocale)
     expect(setLocale).toHaveBeenCalledWith('zh-CN')
     expect(document.body.getAttribute(THEME_ATTRIBUTE)).toBe('light')
+  })
+
+  it('takes the settings served with the page without a bridge call, and asks the bridge when they are missing or broken', async () => {
+    const serve = (text: string) => {
+      const element = document.createElement('script')
+      element.type = 'application/json'
+      element.id = SERVED_SETTINGS_ID
+      element.textContent = text
+      document.head.append(element)
+    }
+    serve('{"locale":"en-US","raycast":{"scriptPath":"\\u003c/script>"}}')
+    const store = useSettingStore()
+    const setLocale = vi.fn()
+    await loadSettings(store, setLocale)
+    expect(bridge.get).not.toHaveBeenCalled()
+    expect(setLocale).toHaveBeenCalledWith('en-US')
+    expect(store.raycast?.scriptPath).toBe('</script>')
+
+    for (const broken of ['', '{"locale":', '[1]', 'null']) {
+      document.getElementById(SERVED_SETTINGS_ID)?.remove()
+      serve(broken)
+      bridge.get.mockReset()
+      bridge.get.mockResolvedValue({ locale: 'zh-TW' })
+      setActivePinia(createPinia())
+      await loadSettings(useSettingStore(), setLocale)
+      expect(bridge.get).toHaveBeenCalledTimes(1)
+      expect(setLocale).toHaveBeenLastCalledWith('zh-TW')
+    }
   })
 
   it('setTheme does nothing when the theme and the page already agree', () => {

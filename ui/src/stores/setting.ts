@@ -68,12 +68,28 @@ export function settingsSaved(): Promise<void> {
   return lastSave
 }
 
+/** Id of the element in which the back end serves the current settings with the page. */
+export const SERVED_SETTINGS_ID = 'quorvane-settings'
+
+/** The settings the page document came with, or undefined when it has none (or none that parse). */
+export function servedSettings(doc: Document = document): Conf | undefined {
+  const text = doc.getElementById(SERVED_SETTINGS_ID)?.textContent
+  if (!text) return undefined
+  try {
+    const value: unknown = JSON.parse(text)
+    return value !== null && typeof value === 'object' && !Array.isArray(value) ? (value as Conf) : undefined
+  } catch {
+    return undefined
+  }
+}
+
 /**
- * Loads the settings into the store, applies theme and language, then saves every
+ * Loads the settings into the store (those served with the page, else through the
+ * bridge), applies theme and language, then saves every
  * later change. Returns the function that stops saving (for tests).
  */
 export async function loadSettings(store: SettingStore, setLocale: (locale: string) => void): Promise<() => void> {
-  const conf = withAppearanceDefaults(await Manager.Get())
+  const conf = withAppearanceDefaults(servedSettings() ?? (await Manager.Get()))
   store.updateSettings(conf)
   store.setTheme(store.appearance?.theme || 'light')
   setLocale(store.locale || 'zh-CN')
