@@ -9,13 +9,24 @@ export const MAX_COLOURED_TEXT = 20 * 1024 * 1024
 /** From this size on a change is reported after a short pause instead of at once. */
 export const LARGE_TEXT = 1024 * 1024
 
-/** Whether the text's longest line reaches limit (scans line ends only, no copies). */
-export function hasLongLine(text: string, limit = MAX_COLOURED_LINE): boolean {
-  if (text.length < limit) return false
+/**
+ * From this many lines on the editor does not colour a text (its own large-document
+ * limit); the language services would still copy every line to their worker, which takes
+ * the page's thread for about a second per million lines.
+ */
+export const MAX_COLOURED_LINES = 300_000
+
+/**
+ * Whether the text has a line of at least `lineLimit` characters or more than `lineCount`
+ * lines (scans line ends only, no copies).
+ */
+export function exceedsLineLimits(text: string, lineLimit = MAX_COLOURED_LINE, lineCount = Infinity): boolean {
+  if (text.length < lineLimit && text.length <= lineCount) return false
   let start = 0
-  for (;;) {
+  for (let lines = 1; ; lines++) {
+    if (lines > lineCount) return true
     const end = text.indexOf('\n', start)
-    if ((end < 0 ? text.length : end) - start >= limit) return true
+    if ((end < 0 ? text.length : end) - start >= lineLimit) return true
     if (end < 0) return false
     start = end + 1
   }
@@ -23,11 +34,23 @@ export function hasLongLine(text: string, limit = MAX_COLOURED_LINE): boolean {
 
 /**
  * The language the editor is given for a text: the asked one, or plain text where
- * colouring would stall the page (a huge document, or a very long line such as
- * compressed JSON).
+ * colouring would stall the page (a huge document, a very long line such as compressed
+ * JSON, or more lines than the editor colours).
  */
 export function effectiveLanguage(language: string, text: string): string {
   if (language === 'plaintext') return language
-  if (text.length >= MAX_COLOURED_TEXT || hasLongLine(text)) return 'plaintext'
+  if (text.length >= MAX_COLOURED_TEXT || exceedsLineLimits(text, MAX_COLOURED_LINE, MAX_COLOURED_LINES)) return 'plaintext'
   return language
+}
+
+/** Whether a side's text is replaced by a model of its own rather than by an edit. */
+export function wholeModelSwap(oldLength: number, newLength: number): boolean {
+  return Math.max(oldLength, newLength) >= LARGE_TEXT
+}
+
+/** The line end a text uses (the first one found), or undefined for a single line. */
+export function eolOf(text: string): '\n' | '\r\n' | undefined {
+  const at = text.indexOf('\n')
+  if (at < 0) return undefined
+  return at > 0 && text[at - 1] === '\r' ? '\r\n' : '\n'
 }

@@ -32,13 +32,14 @@ test('sample, compress, escape, format and the diagnostics of bad JSON', async (
   await expect.poll(() => editorText(editor)).toContain('\n  "user": {')
   expect(JSON.parse(await editorText(editor))).toEqual(JSON.parse(sample))
 
-  // Text that is not JSON: Clipboard takes it, Compress leaves it, the editor marks it.
-  await setClipboard(app, '{"a": 1,}')
+  // Text that is not JSON: Clipboard takes it as it is (its LF line ends too, in a
+  // document that had CR LF), Compress leaves it, the editor marks it.
+  await setClipboard(app, '{\n"a": 1,\n}')
   await appPage.getByTestId('json-clipboard').click()
-  await expect.poll(() => editorText(editor)).toBe('{"a": 1,}')
+  await expect.poll(() => editorText(editor)).toBe('{\n"a": 1,\n}')
   await appPage.getByTestId('json-compress').click()
   await expect(editor.locator('.squiggly-error').first()).toBeAttached({ timeout: 15_000 })
-  expect(await editorText(editor)).toBe('{"a": 1,}')
+  expect(await editorText(editor)).toBe('{\n"a": 1,\n}')
 
   await appPage.getByTestId('json-example').click()
   await expect.poll(() => editorText(editor)).toBe(sample)
@@ -57,4 +58,23 @@ test('opened from a launcher, the page takes JSON from the clipboard and ignores
   await appPage.evaluate(() => window.__quorvane?.emit('notify', ['{"page":"json-editor"}']))
   editor = await readyEditor(appPage, appPage.getByTestId('json-page'))
   await expect.poll(() => editorText(editor), { timeout: 15_000 }).toBe('{"from":"clipboard"}')
+})
+
+test('a document of more than a megabyte is taken, compressed and formatted whole', async ({ appPage, app }) => {
+  const editor = await openJson(appPage)
+  const items = Array.from({ length: 9000 }, (_, i) => ({ id: i, name: `item ${i}`, tags: ['a', 'b'], nested: { ok: i % 2 === 0 } }))
+  const text = JSON.stringify({ items }, null, 2)
+  expect(text.length).toBeGreaterThan(1024 * 1024)
+  await setClipboard(app, text)
+  await appPage.getByTestId('json-clipboard').click()
+  await expect.poll(() => editorText(editor), { timeout: 30_000 }).toBe(text)
+  await expect(editor.locator('.view-lines')).toContainText('"items"')
+
+  await appPage.getByTestId('json-compress').click()
+  await expect.poll(() => editorText(editor), { timeout: 30_000 }).toBe(JSON.stringify({ items }))
+  // Formatting a long single line goes through the worker, with the editor's unit.
+  await appPage.getByTestId('json-format').click()
+  await expect.poll(async () => (await editorText(editor)).split('\n').length, { timeout: 30_000 }).toBe(text.split('\n').length)
+  expect(JSON.parse(await editorText(editor))).toEqual({ items })
+  await expect(editor.locator('.view-lines')).toContainText('"items"')
 })

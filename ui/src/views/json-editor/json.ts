@@ -1,5 +1,6 @@
 // The JSON editor's rules: the sample, the escape passes, compression by the standard
 // JSON writer and a re-indenter for documents too large for the editor's own formatter.
+import { eolOf } from '@/components/editor/text'
 
 const SAMPLE_LINES = [
   '{',
@@ -182,6 +183,5 @@ export function reindent(text: string, unit: string, eol: string): string {
 
 /** The line break a text uses (CR LF when it has one before any bare LF). */
 export function lineBreakOf(text: string): string {
-  const lf = text.indexOf('\n')
-  return lf > 0 && text[lf - 1] === '\r' ? '\r\n' : '\n'
+  return eolOf(text) ?? '\n'
 }

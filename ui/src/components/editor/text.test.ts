@@ -1,0 +1,28 @@
+import { describe, expect, it } from 'vitest'
+import { MAX_COLOURED_LINE, MAX_COLOURED_LINES, effectiveLanguage, eolOf } from './text'
+
+describe('effectiveLanguage', () => {
+  const lines = (n: number, width = 1) => Array.from({ length: n }, () => 'x'.repeat(width)).join('\n')
+  it.each([
+    ['an ordinary document', '{\n  "a": 1\n}', 'json'],
+    ['a line just below the colouring limit', 'x'.repeat(MAX_COLOURED_LINE - 1), 'json'],
+    ['one line at the colouring limit', 'x'.repeat(MAX_COLOURED_LINE), 'plaintext'],
+    ['a long line after short ones', `a\nb\n${'x'.repeat(MAX_COLOURED_LINE)}\nc`, 'plaintext'],
+    ['exactly as many lines as are coloured', lines(MAX_COLOURED_LINES), 'json'],
+    ['one line more than is coloured', lines(MAX_COLOURED_LINES + 1), 'plaintext'],
+    ['CR LF lines counted once each', lines(MAX_COLOURED_LINES).replaceAll('\n', '\r\n'), 'json'],
+  ])('%s', (_, text, language) => {
+    expect(effectiveLanguage('json', text)).toBe(language)
+  })
+})
+
+describe('eolOf', () => {
+  it.each([
+    ['one line', undefined],
+    ['a\nb\r\nc', '\n'],
+    ['a\r\nb\nc', '\r\n'],
+    ['\nb', '\n'],
+  ])('%j', (text, eol) => {
+    expect(eolOf(text)).toBe(eol)
+  })
+})
