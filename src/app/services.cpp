@@ -5,6 +5,7 @@ namespace quorvane::app {
 void Services::CancelCalls() {
   gitStatistics.CancelListCounter();
   updater.Cancel();
+  http.CancelAll();
 }
 
 void BindServices(bridge::Registry& registry, Services& services) {

@@ -24,7 +24,8 @@ struct Services {
   explicit Services(config::Manager& manager) : manager(manager) {}
 
   // Asks long work in flight to end through each service's own cancellation (a line
-  // count or an update download in progress), so that quitting does not wait for it.
+  // count, an update download or a fetch in progress), so that quitting does not wait
+  // for it.
   void CancelCalls();
 
   App app;

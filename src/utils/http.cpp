@@ -19,6 +19,7 @@ std::string Http::Get(const std::string& url) const {
   http::Request request;
   request.url = url;
   request.limits = limits_;
+  request.cancel = &cancelled_;
   // The body of an answer other than 200 is never read.
   request.onResponse = [](long status, std::int64_t) { return status == 200; };
   http::Response response = http::Perform(request);

@@ -137,6 +137,35 @@ TEST_F(HttpTest, SimultaneousSlowCallsDoNotWaitForEachOther) {
   for (auto& call : calls) EXPECT_EQ(call.get(), "ok");
 }
 
+TEST_F(HttpTest, CancelAllEndsAFetchInFlight) {
+  // A server that holds the answer until the test ends: only the cancel ends the call.
+  std::mutex mu;
+  std::condition_variable cv;
+  bool arrived = false, release = false;
+  server.server().Get("/hold", [&](const httplib::Request&, httplib::Response& res) {
+    std::unique_lock lock(mu);
+    arrived = true;
+    cv.notify_all();
+    cv.wait_for(lock, std::chrono::seconds(60), [&] { return release; });
+    res.set_content("late", "text/plain");
+  });
+  Http service;
+  auto call = std::async(std::launch::async, [&] { return service.Get(server.url("/hold")); });
+  {
+    std::unique_lock lock(mu);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return arrived; }));
+  }
+  service.CancelAll();
+  ASSERT_EQ(call.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(call.get(), "");
+  EXPECT_EQ(service.Get(server.url("/hold")), "");  // refused from now on
+  {
+    std::lock_guard lock(mu);
+    release = true;
+    cv.notify_all();
+  }
+}
+
 TEST_F(HttpTest, ClientStreamsTheBodyAndReportsProgress) {
   http::Request request;
   request.url = server.url("/big");
