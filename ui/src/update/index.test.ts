@@ -2,8 +2,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { CheckUpdateResult, DownloadProgress } from '@/bridge/update'
 import { checkUpdate, checkingClosed, downloadClosed, startDownload, updateDialogs, type CheckDeps } from '.'
 
-vi.mock('@arco-design/web-vue', () => ({ Message: { error: vi.fn() } }))
-vi.mock('@arco-design/web-vue/es/message/style/css.js', () => ({}))
 
 const newer: CheckUpdateResult = { hasUpdate: true, version: '1.2.0', conf: { version: '1.2.0', update: { url: 'u' } } }
 const same: CheckUpdateResult = { hasUpdate: false, version: '1.1.4', conf: {} }
@@ -34,6 +32,7 @@ beforeEach(() => {
   updateDialogs.latest.visible = false
   updateDialogs.newVersion.visible = false
   updateDialogs.download.visible = false
+  updateDialogs.loaded = false
 })
 afterEach(() => vi.useRealTimers())
 
@@ -98,6 +97,24 @@ describe('check routine', () => {
     await vi.runAllTimersAsync()
     await silentSame
     expect(visible()).toEqual({ checking: false, latest: false, newVersion: false })
+  })
+
+  it('loads the dialogs for a silent check only when it has a new version to offer', async () => {
+    for (const [answer, ignored, loaded] of [
+      [same, undefined, false],
+      [failed, undefined, false],
+      [newer, '1.2.0', false],
+      [newer, undefined, true],
+    ] as const) {
+      updateDialogs.loaded = false
+      const run = checkUpdate(true, deps(answer, 10, ignored).d)
+      await vi.runAllTimersAsync()
+      await run
+      expect(updateDialogs.loaded, `${answer.version} ignoring ${ignored}`).toBe(loaded)
+    }
+    updateDialogs.loaded = false
+    void checkUpdate(false, deps(same, 10).d)
+    expect(updateDialogs.loaded).toBe(true)
   })
 })
 

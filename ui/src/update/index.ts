@@ -1,7 +1,5 @@
 // The update check started by the main window (silently, after start), the "checkUpdate"
 // event and the about tab, and the download that follows an accepted new version.
-import { Message } from '@arco-design/web-vue'
-import '@arco-design/web-vue/es/message/style/css.js'
 import { Updater, type CheckUpdateResult } from '@/bridge/update'
 import type { Conf } from '@/bridge/config'
 import { translate } from '@/locales'
@@ -14,8 +12,10 @@ export const POLL_INTERVAL = 300
 
 export { updateDialogs }
 
+// The message pop-up loads with the first error, so that a silent check loads nothing
+// that shows.
 export function showError(text: string) {
-  Message.error({ content: text, duration: 3000 })
+  void import('@/composables/toast').then(({ toastError }) => toastError(text))
 }
 
 /** What the check routine needs; replaced in unit tests. */
@@ -39,7 +39,9 @@ function defaultDeps(): CheckDeps {
  * new-version or up-to-date dialog, or an error message.
  */
 export async function checkUpdate(silence = false, deps: CheckDeps = defaultDeps()): Promise<void> {
-  updateDialogs.loaded = true
+  // The dialogs' code loads when a dialog may show: at once for a check the user asked
+  // for, only with a new version for a silent one.
+  if (!silence) updateDialogs.loaded = true
   const checking = updateDialogs.checking
   checking.wanted = true
   const timer = silence ? undefined : setTimeout(() => (checking.visible = true), CHECKING_DELAY)
@@ -65,6 +67,7 @@ export async function checkUpdate(silence = false, deps: CheckDeps = defaultDeps
   }
   if (answer.hasUpdate) {
     if (silence && deps.ignoredVersion() === answer.version) return
+    updateDialogs.loaded = true
     updateDialogs.newVersion.manifest = answer.conf
     updateDialogs.newVersion.visible = true
     return
