@@ -1,7 +1,5 @@
 // The worker that runs the editor pages' text jobs.
-import { runJob, type TextJob } from './textJobs'
+import { serveJobs } from './jobWorker'
+import { runJob } from './textJobs'
 
-self.onmessage = (event: MessageEvent<{ id: number; job: TextJob }>) => {
-  const { id, job } = event.data
-  self.postMessage({ id, reply: runJob(job) })
-}
+serveJobs(runJob)

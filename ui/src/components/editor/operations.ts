@@ -24,15 +24,19 @@ export function decorate(editor: CodeEditor, ranges: Monaco.IRange[], className:
   return editor.createDecorationsCollection(ranges.map((range) => ({ range, options: { inlineClassName: className } })))
 }
 
-/** Registers a whole-document formatter for a language. */
+/**
+ * Registers a whole-document formatter for a language. It may answer later (work in a
+ * worker); the editor drops the answer when the text changed meanwhile.
+ */
 export function registerFormatter(
   runtime: EditorRuntime,
   language: string,
-  format: (text: string) => string,
+  format: (text: string) => string | Promise<string>,
 ): Disposable {
   return runtime.languages.registerDocumentFormattingEditProvider(language, {
-    provideDocumentFormattingEdits(model) {
-      return [{ range: model.getFullModelRange(), text: format(model.getValue()) }]
+    async provideDocumentFormattingEdits(model) {
+      const range = model.getFullModelRange()
+      return [{ range, text: await format(model.getValue()) }]
     },
   })
 }

@@ -1,7 +1,7 @@
 // The SQL editor in the real program.
 import { test, expect } from '../../../e2e/fixtures'
 import { editorText, readyEditor, setClipboard } from '../../../e2e/editor'
-import { SAMPLE } from './sql'
+import { INITIAL_OPTIONS, SAMPLE, beautify } from './sql'
 
 test('opens formatted, follows the options, compresses safely and reports failures', async ({ appPage, app }) => {
   await appPage.getByTestId('menu-item-sql-editor').click()
@@ -19,6 +19,20 @@ test('opens formatted, follows the options, compresses safely and reports failur
 
   await appPage.getByTestId('sql-example').click()
   await expect.poll(() => editorText(editor)).toBe(SAMPLE)
+
+  // A long text is formatted in a worker, with the same result; a failure there is
+  // reported the same way and keeps the text.
+  const long = Array.from({ length: 120 }, () => SAMPLE).join('\n')
+  await setClipboard(app, long)
+  await appPage.getByTestId('sql-clipboard').click()
+  await appPage.getByTestId('sql-beautify').click()
+  await expect.poll(() => editorText(editor), { timeout: 30_000 }).toBe(beautify(long, INITIAL_OPTIONS))
+  await setClipboard(app, `${long}\nselect (a from`)
+  await appPage.getByTestId('sql-clipboard').click()
+  await appPage.getByTestId('sql-beautify').click()
+  await expect(appPage.locator('.arco-message')).toContainText('Compression failed：', { timeout: 30_000 })
+  expect(await editorText(editor)).toBe(`${long}\nselect (a from`)
+  await expect(appPage.locator('.arco-message')).toHaveCount(0, { timeout: 15_000 })
 
   // Compression keeps quoted white space and the line break of a line comment.
   await setClipboard(app, "select 'a  b'\n  from t -- note\n  where x = 1")

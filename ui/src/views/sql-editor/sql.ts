@@ -29,6 +29,14 @@ export function beautify(text: string, options: SqlOptions): string {
   })
 }
 
+/** A piece of the page's work on a text, runnable on the page or in a worker alike. */
+export type SqlJob = { kind: 'format'; text: string; options: SqlOptions } | { kind: 'compress'; text: string; dialect: string }
+
+/** The job's new text; throws with the formatter's text when the SQL cannot be formatted. */
+export function runSqlJob(job: SqlJob): string {
+  return job.kind === 'format' ? beautify(job.text, job.options) : compress(job.text, job.dialect)
+}
+
 // Dialects whose quoted strings take backslash escapes (\' does not end the string).
 const BACKSLASH_ESCAPES = new Set<string>(['mysql', 'mariadb', 'singlestoredb', 'bigquery', 'hive', 'spark', 'n1ql'])
 // Dialects with dollar-quoted bodies ($$ … $$ or $tag$ … $tag$).
