@@ -22,7 +22,6 @@
 #include "raycast/raycast.h"
 #include "server/server.h"
 #include "shell/browser_shell.h"
-#include "shell/context.h"
 #include "shell/gtk_loader.h"
 #include "trace/trace.h"
 #include "utils/runtimes/runtimes.h"
@@ -87,12 +86,9 @@ int main(int argc, char** argv) {
     app::BindServices(registry, services);
     manager.SetExporter(raycast::ExportScripts);
 
-    // 8. The local notify server, before the window exists.
-    std::thread([] {
-      const int port = config::NotifyPort();
-      // Another instance holds the port: launchers reach that one, this one runs on.
-      if (!server::Start(port)) log::Warnf("notify server: port %d is taken; not serving page requests", port);
-    }).detach();
+    // 8. The local notify server, before the window exists. It delivers pages once the
+    // shell has started, and is stopped before the shell goes away.
+    server::Background notify(config::NotifyPort());
 
     // 9. The window.
     // The page may reach the exchange-rate service the settings name, and its document
@@ -110,9 +106,9 @@ int main(int argc, char** argv) {
     app::QuitOnSignals(*shell, cancelInFlight);
     services.app.SetShell(shell.get());
     shell::Hooks hooks;
-    hooks.startUp = [](shell::Shell& s) {
-      shell::SetContext(&s);
-      trace::SetShell(&s);
+    hooks.startUp = [&services, &notify](shell::Shell& s) {
+      services.AttachShell(s);
+      notify.server().SetEmitter(&s);
     };
     hooks.onDomReady = [](shell::Shell& s) {
       std::thread([&s] { server::Notify(&s, cmd::RequestedPage()); }).detach();
@@ -127,9 +123,11 @@ int main(int argc, char** argv) {
     options.background = app::WindowBackground(settings);
     std::string error = shell->Run(options, hooks, endpoint);
     endpoint.Close(cancelInFlight);
+    // Nothing reaches the shell any more: the notify server finishes its requests and
+    // stops, and the services let go of the shell.
+    notify.Stop();
+    services.DetachShell();
     // 10.
-    trace::SetShell(nullptr);
-    shell::SetContext(nullptr);
     if (!error.empty()) {
       // A window or page server that could not run is a failed start.
       std::cerr << "Error: " << error << std::endl;

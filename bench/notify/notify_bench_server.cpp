@@ -1,5 +1,5 @@
 // The notify server alone, for load tests: serves on 127.0.0.1 (the port given, or any
-// free one) with a shell that counts the events, prints "port N" once it listens and ends
+// free one) with an emitter that counts the events, prints "port N" once it listens and ends
 // when its standard input closes.
 #include <httplib.h>
 
@@ -11,15 +11,14 @@
 #include <thread>
 
 #include "server/server.h"
-#include "shell/context.h"
-#include "support/fake_shell.h"
+#include "shell/shell.h"
 
 using namespace quorvane;
 
 namespace {
 
 // Counts the events instead of keeping them, so that the resident size stays the server's.
-class CountingShell : public quorvane::testing::FakeShell {
+class CountingEmitter : public shell::Emitter {
  public:
   void Emit(const std::string&, const bridge::Json&) override { ++events; }
   std::atomic<long> events{0};
@@ -51,9 +50,9 @@ int serveBare() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "bare") return serveBare();
-  CountingShell counting;
-  shell::SetContext(&counting);
+  CountingEmitter counting;
   server::Server server;
+  server.SetEmitter(&counting);
   const int port = server.Bind(argc > 1 ? std::atoi(argv[1]) : 0);
   if (port < 0) {
     std::fprintf(stderr, "cannot bind\n");
@@ -70,6 +69,5 @@ int main(int argc, char** argv) {
   }
   server.Stop();
   serving.join();
-  shell::SetContext(nullptr);
   return 0;
 }

@@ -8,6 +8,18 @@ void Services::CancelCalls() {
   http.CancelAll();
 }
 
+void Services::AttachShell(shell::Shell& shell) {
+  files.SetShell(&shell, &shell);
+  manager.SetDebugLog(&shell);
+  trace::SetBuildType(shell.Env().buildType);
+}
+
+void Services::DetachShell() {
+  // The build type stays known: it does not change while the process runs.
+  files.SetShell(nullptr, nullptr);
+  manager.SetDebugLog(nullptr);
+}
+
 void BindServices(bridge::Registry& registry, Services& services) {
   Bind(registry, services.app);
   git_statistics::Bind(registry, services.gitStatistics);

@@ -21,12 +21,18 @@
 namespace quorvane::app {
 
 struct Services {
-  explicit Services(config::Manager& manager) : manager(manager) {}
+  explicit Services(config::Manager& manager) : manager(manager), qrcode(files) {}
 
   // Asks long work in flight to end through each service's own cancellation (a line
   // count, an update download or a fetch in progress), so that quitting does not wait
   // for it.
   void CancelCalls();
+
+  // Hands the running shell to the services that reach it: dialogs and the debug log
+  // to Files, the debug log to Manager, the build type to analytics. Called by the
+  // start-up hook; DetachShell takes the shell back once it has stopped running.
+  void AttachShell(shell::Shell& shell);
+  void DetachShell();
 
   App app;
   git_statistics::GitStatistics gitStatistics;

@@ -12,7 +12,6 @@
 
 #include "config/default_document.h"
 #include "config/manager.h"
-#include "shell/context.h"
 #include "utils/file/file.h"
 #include "utils/json/limited.h"
 #include "utils/runtimes/runtimes.h"
@@ -261,14 +260,13 @@ std::string Manager::Update(const Conf& settings) {
 
 void Manager::SetMenus(const std::string& pageList) {
   std::string error = utils::file::WriteAtomic(PageListFilePath(), pageList, kPrivateFileMode);
-  if (!error.empty()) {
-    if (shell::Shell* shell = shell::Context()) shell->LogDebug("SetMenus write error:" + error);
-  }
+  shell::DebugLog* log = log_.load(std::memory_order_acquire);
+  if (!error.empty() && log) log->LogDebug("SetMenus write error:" + error);
   Conf conf = Current();
   if (!conf.raycast || conf.raycast->scriptPath.empty()) return;
   const std::string folder = conf.raycast->scriptPath;
   if (!utils::file::Exists(folder) || !exporter_) return;
-  std::thread([exporter = exporter_, pageList, folder] { exporter(pageList, folder); }).detach();
+  std::thread([exporter = exporter_, pageList, folder, log] { exporter(pageList, folder, log); }).detach();
 }
 
 void Bind(bridge::Registry& registry, Manager& manager) {

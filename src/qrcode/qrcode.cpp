@@ -75,7 +75,7 @@ Decoded DecodeFile(const std::string& path) {
 }
 
 std::string QRCode::SelectQrcode() const {
-  const std::string path = utils::Files().OpenSelectFileDialog("选择二维码图片");
+  const std::string path = files_.OpenSelectFileDialog("选择二维码图片");
   if (path.empty()) return "";
   Decoded decoded = DecodeFile(path);
   if (!decoded.error.empty()) {

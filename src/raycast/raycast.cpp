@@ -4,7 +4,6 @@
 
 #include "bridge/json.h"
 #include "log/log.h"
-#include "shell/context.h"
 #include "utils/file/file.h"
 #include "utils/json/limited.h"
 
@@ -63,10 +62,10 @@ std::string shellQuote(const std::string& word) {
 }
 
 // The shell's debug log takes the line; before a shell runs, the program's log does.
-void logWriteError(const std::string& error) {
+void logWriteError(shell::DebugLog* debugLog, const std::string& error) {
   const std::string line = "WriteString error:" + error;
-  if (shell::Shell* shell = shell::Context()) {
-    shell->LogDebug(line);
+  if (debugLog) {
+    debugLog->LogDebug(line);
   } else {
     log::Warn(line);
   }
@@ -113,7 +112,7 @@ std::string ScriptFor(const std::string& name, const std::string& title) {
 
 std::string_view IconPng() { return {reinterpret_cast<const char*>(kIconPngData), kIconPngSize}; }
 
-void ExportScripts(const std::string& pageListText, const std::string& folder) {
+void ExportScripts(const std::string& pageListText, const std::string& folder, shell::DebugLog* debugLog) {
   bridge::Json list;
   if (std::string error = utils::json::ParseLimited(pageListText, list); !error.empty()) {
     std::printf("%s\n", error.c_str());
@@ -139,7 +138,7 @@ void ExportScripts(const std::string& pageListText, const std::string& folder) {
     const std::string error =
         utils::file::WriteAtomic(folder + "/" + pageName + ".sh",
                                  ScriptFor(pageName, title->get_ref<const std::string&>()), 0755);
-    if (!error.empty()) logWriteError(error);
+    if (!error.empty()) logWriteError(debugLog, error);
   }
   const std::string iconPath = folder + "/icon.png";
   if (!utils::file::Exists(iconPath)) utils::file::WriteAtomic(iconPath, IconPng(), 0755);

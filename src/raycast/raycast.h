@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/shell.h"
+
 namespace quorvane::raycast {
 
 // The script for one page: the script-command header with the title (line breaks removed,
@@ -21,7 +23,9 @@ std::string_view IconPng();
 // Writes folder/<name>.sh for each element of the page list text (a JSON array of objects
 // with "name" and "title" texts; other elements are skipped), replacing existing scripts,
 // then folder/icon.png when no file of that name exists. An unparseable list is reported on
-// standard output and nothing is written; a script that cannot be written is logged.
-void ExportScripts(const std::string& pageListText, const std::string& folder);
+// standard output and nothing is written; a script that cannot be written is reported to
+// the debug log (to the program log when there is none).
+void ExportScripts(const std::string& pageListText, const std::string& folder,
+                   shell::DebugLog* debugLog = nullptr);
 
 }  // namespace quorvane::raycast

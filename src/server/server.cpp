@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "bridge/json.h"
-#include "shell/context.h"
+#include "log/log.h"
 #include "trace/trace.h"
 #include "utils/http_front/http_front.h"
 
@@ -63,13 +63,6 @@ const char* errorText(int status) {
   }
 }
 
-void handleNotify(const httplib::Request& request, httplib::Response& response) {
-  // The first value when the member is repeated; absent means empty.
-  const std::string page = request.get_param_value("page");
-  if (shell::Shell* shell = shell::Context()) Notify(shell, page);
-  response.set_content("notify success.", kTextType);
-}
-
 }  // namespace
 
 struct Server::Impl {
@@ -83,6 +76,7 @@ struct Server::Impl {
   std::atomic<bool> listenStarted{false};
   std::atomic<bool> listenEnded{false};
   std::atomic<bool> stopped{false};
+  std::atomic<shell::Emitter*> emitter{nullptr};
 };
 
 Server::Server() : impl_(std::make_unique<Impl>()) {
@@ -103,7 +97,12 @@ Server::Server() : impl_(std::make_unique<Impl>()) {
     FrontServer::CloseAfterThisRequest();
     return Server::HandlerResponse::Handled;
   });
-  http.Get("/notify", handleNotify);
+  http.Get("/notify", [impl = impl_.get()](const httplib::Request& request, httplib::Response& response) {
+    // The first value when the member is repeated; absent means empty.
+    const std::string page = request.get_param_value("page");
+    if (shell::Emitter* emitter = impl->emitter.load(std::memory_order_acquire)) Notify(emitter, page);
+    response.set_content("notify success.", kTextType);
+  });
   http.set_error_handler([](const httplib::Request&, httplib::Response& response) {
     response.set_content(errorText(response.status), kTextType);
   });
@@ -112,6 +111,8 @@ Server::Server() : impl_(std::make_unique<Impl>()) {
 }
 
 Server::~Server() { Stop(); }
+
+void Server::SetEmitter(shell::Emitter* emitter) { impl_->emitter.store(emitter, std::memory_order_release); }
 
 int Server::Bind(int port) {
   if (impl_->bound || impl_->stopped) return -1;
@@ -149,14 +150,33 @@ void Server::Stop() {
 
 std::size_t Server::PendingForTesting() const { return impl_->http.PendingForTesting(); }
 
-bool Start(int port) {
-  Server server;
+bool Start(Server& server, int port) {
   if (server.Bind(port) < 0) return false;
   return server.Listen();
 }
 
-void Notify(shell::Shell* shell, const std::string& page) {
-  if (shell == nullptr || page.empty()) return;
+Background::Background(int port)
+    : task_([this, port] {
+        if (server_.Bind(port) >= 0) {
+          server_.Listen();
+        } else if (!stopping_) {
+          // Another instance holds the port: launchers reach that one, this one runs on.
+          log::Warnf("notify server: port %d is taken; not serving page requests", port);
+        }
+      }) {}
+
+Background::~Background() {
+  Stop();
+  task_.join();
+}
+
+void Background::Stop() {
+  stopping_ = true;
+  server_.Stop();
+}
+
+void Notify(shell::Emitter* emitter, const std::string& page) {
+  if (emitter == nullptr || page.empty()) return;
   try {
     std::thread([page] {
       bridge::Json properties = bridge::Json::object();
@@ -168,7 +188,7 @@ void Notify(shell::Shell* shell, const std::string& page) {
   }
   bridge::Json payload = bridge::Json::object();
   payload["page"] = page;
-  shell->Emit("notify", bridge::Json::array({bridge::Dump(payload)}));
+  emitter->Emit("notify", bridge::Json::array({bridge::Dump(payload)}));
 }
 
 }  // namespace quorvane::server

@@ -2,8 +2,10 @@
 // The local notify server: a running instance listens on a fixed loopback port so that a
 // launcher's call (a second process started with -page) can ask it to show a tool page.
 // Each request to "/notify" turns into the "notify" event for the pages.
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "shell/shell.h"
 
@@ -26,6 +28,10 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
+  // Where "notify" events go: the running shell's, handed over once it has started.
+  // Until then (nullptr) a request is still answered but delivers nothing. Any thread.
+  void SetEmitter(shell::Emitter* emitter);
+
   // Binds 127.0.0.1:port (0 picks a free port). Returns the bound port, or -1 when the
   // port cannot be bound (another instance has it).
   int Bind(int port);
@@ -45,13 +51,34 @@ class Server {
   std::unique_ptr<Impl> impl_;
 };
 
-// Serves on 127.0.0.1:port until the process ends. When the port is taken it returns
-// false at once and reports nothing: the program runs on without a server.
-bool Start(int port = kPort);
+// Binds the server to 127.0.0.1:port and serves until it is stopped. When the port is
+// taken it returns false at once and reports nothing: the program runs on without a
+// server.
+bool Start(Server& server, int port = kPort);
 
-// Delivers a page to the pages of the given shell: does nothing for an empty page or no
-// shell; otherwise sends the analytics event "extension_open" with the page on a
+// The notify server on a task of its own, as the entry runs it: serving starts at once.
+// When the port is taken (another instance runs), a warning goes to the program log and
+// the task ends. Stop (or destruction) stops the server, finishing the requests in
+// progress; destruction also awaits the task.
+class Background {
+ public:
+  explicit Background(int port);
+  ~Background();
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+
+  Server& server() { return server_; }
+  void Stop();
+
+ private:
+  Server server_;
+  std::atomic<bool> stopping_{false};
+  std::thread task_;
+};
+
+// Delivers a page to the pages through the given emitter: does nothing for an empty page
+// or no emitter; otherwise sends the analytics event "extension_open" with the page on a
 // background task and emits "notify" with one argument, the JSON text {"page":<name>}.
-void Notify(shell::Shell* shell, const std::string& page);
+void Notify(shell::Emitter* emitter, const std::string& page);
 
 }  // namespace quorvane::server

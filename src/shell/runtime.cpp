@@ -35,7 +35,7 @@ void BindRuntime(bridge::Registry& registry, Shell& shell) {
   registry.Bind("runtime", "Clipboard", "GetText", &Shell::ClipboardGetText, shell);
   registry.Bind("runtime", "Clipboard", "SetText", &Shell::ClipboardSetText, shell);
   registry.Bind("runtime", "Environment", "Get", &Shell::Env, std::as_const(shell));
-  registry.Bind("runtime", "Log", "Debug", &Shell::LogDebug, shell);
+  registry.Bind("runtime", "Log", "Debug", &DebugLog::LogDebug, static_cast<DebugLog&>(shell));
 }
 
 }  // namespace quorvane::shell

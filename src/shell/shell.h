@@ -1,7 +1,7 @@
 #pragma once
 // The platform boundary: the window that hosts the pages, the bridge transport, events
 // to the pages, native dialogs and the few window and system operations the program
-// needs. Everything else in the back end talks only to this interface.
+// needs. Services are handed only the roles of it that they use (below).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -72,9 +72,37 @@ struct Environment {
 void to_json(bridge::Json& j, const Environment& env);
 void from_json(const bridge::Json& j, Environment& env);
 
-class Shell {
+// The roles of the running shell that services are handed, each on its own so that a
+// service depends only on what it uses and a test can stand in a small recorder for it.
+
+// Events to the pages.
+class Emitter {
  public:
-  virtual ~Shell() = default;
+  virtual ~Emitter() = default;
+  // Delivers an event to every page handler subscribed to the name. Any thread.
+  virtual void Emit(const std::string& name, const bridge::Json& args) = 0;
+};
+
+// Native dialogs; callable from any thread, they block the caller until answered.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  virtual DialogResult OpenDirectoryDialog(const DialogOptions& options) = 0;
+  virtual DialogResult OpenFileDialog(const DialogOptions& options) = 0;
+  virtual DialogResult SaveFileDialog(const DialogOptions& options) = 0;
+  virtual void MessageDialog(const std::string& title, const std::string& message) = 0;
+};
+
+// The shell's debug log, where developer diagnostics of the services go.
+class DebugLog {
+ public:
+  virtual ~DebugLog() = default;
+  virtual void LogDebug(const std::string& line) = 0;
+};
+
+class Shell : public Emitter, public Dialogs, public DebugLog {
+ public:
+  ~Shell() override = default;
 
   // Opens the window (or starts serving), runs until the application quits and returns
   // an error text, empty when it ran. Calls from the page go to the bridge port, which
@@ -82,18 +110,10 @@ class Shell {
   // be running when Run returns: the port's owner awaits them.
   virtual std::string Run(const WindowOptions& options, const Hooks& hooks, bridge::Port& bridge) = 0;
 
-  // Delivers an event to every page handler subscribed to the name. Any thread.
-  virtual void Emit(const std::string& name, const bridge::Json& args) = 0;
-
-  // Native dialogs; callable from any thread, they block the caller until answered.
-  virtual DialogResult OpenDirectoryDialog(const DialogOptions& options) = 0;
-  virtual DialogResult OpenFileDialog(const DialogOptions& options) = 0;
-  virtual DialogResult SaveFileDialog(const DialogOptions& options) = 0;
-  virtual void MessageDialog(const std::string& title, const std::string& message) = 0;
+  // Emit, the dialogs and LogDebug come from the roles above.
 
   virtual void Quit() = 0;
   virtual Environment Env() const = 0;
-  virtual void LogDebug(const std::string& line) = 0;
 
   virtual void SetAlwaysOnTop(bool onTop) = 0;
   virtual void Minimise() = 0;

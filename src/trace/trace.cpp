@@ -80,9 +80,8 @@ std::shared_ptr<Client> client() {
 
 struct BuildType {
   std::mutex mu;
-  shell::Shell* shell = nullptr;
-  bool read = false;
   std::string value;
+  bool announced = false;  // "debug mode not send analytics" printed
 };
 
 BuildType& buildType() {
@@ -120,10 +119,11 @@ std::string DistinctIdFor(const std::string& machineId) {
 
 std::string DistinctId() { return DistinctIdFor(utils::runtimes::MachineId()); }
 
-void SetShell(shell::Shell* s) {
+void SetBuildType(const std::string& type) {
   BuildType& b = buildType();
   std::lock_guard lock(b.mu);
-  b.shell = s;
+  b.value = type;
+  b.announced = false;
 }
 
 bool IsDisabledAnalytics() {
@@ -131,10 +131,9 @@ bool IsDisabledAnalytics() {
   {
     BuildType& b = buildType();
     std::lock_guard lock(b.mu);
-    if (!b.read && b.shell) {
-      b.value = b.shell->Env().buildType;
-      b.read = true;
-      if (b.value == "dev") std::cout << "debug mode not send analytics" << std::endl;
+    if (b.value == "dev" && !b.announced) {
+      b.announced = true;
+      std::cout << "debug mode not send analytics" << std::endl;
     }
     type = b.value;
   }
@@ -242,13 +241,6 @@ void SetClientForTesting(std::unique_ptr<Client> replacement) {
     old = std::move(h.client);
     h.client = std::move(replacement);
   }
-}
-
-void ResetBuildTypeForTesting() {
-  BuildType& b = buildType();
-  std::lock_guard lock(b.mu);
-  b.read = false;
-  b.value.clear();
 }
 
 }  // namespace quorvane::trace

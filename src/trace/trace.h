@@ -14,7 +14,6 @@
 
 #include "bridge/json.h"
 #include "bridge/registry.h"
-#include "shell/shell.h"
 #include "trace/client.h"
 
 namespace quorvane::trace {
@@ -29,12 +28,13 @@ const std::string& SessionId();
 std::string DistinctIdFor(const std::string& machineId);
 std::string DistinctId();
 
-// Tells analytics that the shell has started, so that its build type can be read.
-// Called by the start-up hook; nullptr forgets it again.
-void SetShell(shell::Shell* shell);
+// Tells analytics the running shell's build type ("dev" or "production"), read by the
+// start-up hook; "" forgets it again.
+void SetBuildType(const std::string& buildType);
 
 // Analytics are off when the settings say "enableAnalytics": false, or in a "dev" build
-// (known once the shell has started).
+// (known once the shell has started). The first answer in a "dev" build says so on
+// standard output.
 bool IsDisabledAnalytics();
 
 // Queues one event (properties: an object, or null for none) unless analytics are off.
@@ -71,8 +71,6 @@ void Bind(bridge::Registry& registry, Trace& service);
 // Replaces the process's analytics client (tests point it at a local server). The old
 // one is stopped without waiting.
 void SetClientForTesting(std::unique_ptr<Client> client);
-// Forgets the build type read from the shell.
-void ResetBuildTypeForTesting();
 
 // The client that sends over HTTP with the process's settings.
 std::unique_ptr<Client> NewHttpClient(const std::string& baseUrl);

@@ -6,29 +6,23 @@
 #include <iostream>
 
 #include "log/log.h"
-#include "shell/context.h"
 #include "utils/file/file.h"
 
 namespace quorvane::utils {
-namespace {
 
-// The shell's debug log takes the line; before a shell runs, the program's log does.
-void debugLog(const std::string& line) {
-  if (shell::Shell* shell = shell::Context()) {
-    shell->LogDebug(line);
-  } else {
-    log::Warn(line);
-  }
+void Files::SetShell(shell::Dialogs* dialogs, shell::DebugLog* debugLog) {
+  dialogs_.store(dialogs, std::memory_order_release);
+  log_.store(debugLog, std::memory_order_release);
 }
 
-std::string runDialog(const char* name, const shell::DialogOptions& options,
-                      shell::DialogResult (shell::Shell::*dialog)(const shell::DialogOptions&)) {
-  shell::Shell* shell = shell::Context();
-  if (!shell) {
+std::string Files::runDialog(const char* name, const shell::DialogOptions& options,
+                             shell::DialogResult (shell::Dialogs::*dialog)(const shell::DialogOptions&)) const {
+  shell::Dialogs* dialogs = dialogs_.load(std::memory_order_acquire);
+  if (!dialogs) {
     std::cout << name << " error: no window" << std::endl;
     return "";
   }
-  shell::DialogResult result = (shell->*dialog)(options);
+  shell::DialogResult result = (dialogs->*dialog)(options);
   if (!result.error.empty()) {
     std::cout << name << " error: " << result.error << std::endl;
     return "";
@@ -36,14 +30,19 @@ std::string runDialog(const char* name, const shell::DialogOptions& options,
   return result.path;
 }
 
-void writeData(const std::string& path, std::string_view data, const char* method) {
+void Files::writeData(const std::string& path, std::string_view data, const char* method) const {
   std::string error = file::WriteAtomic(path, data, 0666);
   // The old file is only replaced once the new content is complete, so a failure
   // leaves it as it was; the log line names the step the way callers know it.
-  if (!error.empty()) debugLog(std::string(method) + " Create File error:" + error);
+  if (error.empty()) return;
+  // The shell's debug log takes the line; before a shell runs, the program's log does.
+  const std::string line = std::string(method) + " Create File error:" + error;
+  if (shell::DebugLog* debugLog = log_.load(std::memory_order_acquire)) {
+    debugLog->LogDebug(line);
+  } else {
+    log::Warn(line);
+  }
 }
-
-}  // namespace
 
 bool Files::IsFileExist(const std::string& path) const { return file::Exists(path); }
 
@@ -57,7 +56,7 @@ std::string Files::OpenDirectoryDialog(const std::string& title,
   options.resolvesAliases = true;
   options.showHiddenFiles = false;
   options.canCreateDirectories = false;
-  return runDialog("OpenDirectoryDialog", options, &shell::Shell::OpenDirectoryDialog);
+  return runDialog("OpenDirectoryDialog", options, &shell::Dialogs::OpenDirectoryDialog);
 }
 
 std::string Files::OpenSelectFileDialog(const std::string& title) const {
@@ -65,7 +64,7 @@ std::string Files::OpenSelectFileDialog(const std::string& title) const {
   options.title = title;
   options.showHiddenFiles = true;
   options.resolvesAliases = true;
-  return runDialog("OpenSelectFileDialog", options, &shell::Shell::OpenFileDialog);
+  return runDialog("OpenSelectFileDialog", options, &shell::Dialogs::OpenFileDialog);
 }
 
 std::string Files::OpenSelectFileBase64Dialog(const std::string& title) const {
@@ -91,7 +90,7 @@ std::string Files::SaveFileDialog(const std::string& defaultFilename) const {
   shell::DialogOptions options;
   options.defaultFilename = defaultFilename;
   options.showHiddenFiles = false;
-  return runDialog("SaveFileDialog", options, &shell::Shell::SaveFileDialog);
+  return runDialog("SaveFileDialog", options, &shell::Dialogs::SaveFileDialog);
 }
 
 void Files::WriteString(const std::string& path, const std::string& text) const {

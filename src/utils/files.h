@@ -1,17 +1,26 @@
 #pragma once
 // The Files bound service: native dialogs, existence checks, reading a file as base64
-// and writing text or bytes for the pages. Stateless; empty text stands for cancelled
-// or failed, and nothing is ever raised to the page.
+// and writing text or bytes for the pages. It keeps no state of its own beyond the
+// shell's dialogs and debug log it is handed; empty text stands for cancelled or failed,
+// and nothing is ever raised to the page.
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bridge/registry.h"
+#include "shell/shell.h"
 
 namespace quorvane::utils {
 
 class Files {
  public:
+  // The running shell's dialogs and debug log, handed over once the shell has started.
+  // Without dialogs a dialog method answers empty text; without a log, write failures
+  // go unreported (as they do for the page).
+  void SetShell(shell::Dialogs* dialogs, shell::DebugLog* debugLog);
+
   bool IsFileExist(const std::string& path) const;
   std::string OpenDirectoryDialog(const std::string& title, const std::string& defaultDirectory) const;
   std::string OpenSelectFileDialog(const std::string& title) const;
@@ -20,6 +29,14 @@ class Files {
   std::string SaveFileDialog(const std::string& defaultFilename) const;
   void WriteString(const std::string& path, const std::string& text) const;
   void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& data) const;
+
+ private:
+  std::string runDialog(const char* name, const shell::DialogOptions& options,
+                        shell::DialogResult (shell::Dialogs::*dialog)(const shell::DialogOptions&)) const;
+  void writeData(const std::string& path, std::string_view data, const char* method) const;
+
+  std::atomic<shell::Dialogs*> dialogs_{nullptr};
+  std::atomic<shell::DebugLog*> log_{nullptr};
 };
 
 void Bind(bridge::Registry& registry, Files& files);

@@ -9,6 +9,7 @@
 
 #include "config/config.h"
 #include "config/manager.h"
+#include "support/recorders.h"
 #include "support/temp_home.h"
 
 namespace quorvane::config {
@@ -201,15 +202,26 @@ TEST_F(Settings, AnUnwritableSettingsFolderReportsTheWriteError) {
   EXPECT_EQ(got["firstRun"], true);
   EXPECT_EQ(got["version"], "1.1.4");
   EXPECT_NE(m.Update(Conf{}), "");
+  // The page list cannot be written either: the page learns nothing, the debug log does
+  // once it has been handed over.
+  m.SetMenus("[]");
+  testing::RecordingLog log;
+  m.SetDebugLog(&log);
+  m.SetMenus("[]");
   EXPECT_EQ(MenusRead(), "");
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].rfind("SetMenus write error:", 0), 0u) << log.Lines()[0];
 }
 
 TEST_F(Settings, SetMenusWritesThePageListAndExportsOnlyToAnExistingFolder) {
   Manager& m = start();
+  testing::RecordingLog log;
+  m.SetDebugLog(&log);
   std::atomic<int> exports{0};
   std::string exportedFolder;
-  m.SetExporter([&](const std::string& list, const std::string& folder) {
+  m.SetExporter([&](const std::string& list, const std::string& folder, shell::DebugLog* exportLog) {
     EXPECT_EQ(list, R"([{"name":"regex"}])");
+    EXPECT_EQ(exportLog, &log);  // the export reports to the same log
     exportedFolder = folder;
     exports++;
   });

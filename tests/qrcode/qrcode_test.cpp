@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/context.h"
+#include "utils/files.h"
 #include "support/fake_shell.h"
 #include "support/temp_home.h"
 
@@ -48,8 +48,9 @@ TEST(DecodeFile, FailuresCarryAReason) {
 
 TEST(SelectQrcode, AsksForAPictureAndReturnsItsContent) {
   testing::FakeShell shell;
-  shell::SetContext(&shell);
-  QRCode service;
+  utils::Files files;
+  files.SetShell(&shell, &shell);
+  QRCode service(files);
 
   shell.nextDialog = {kDir + "cjk.jpg", ""};
   EXPECT_EQ(service.SelectQrcode(), ReadFile(kDir + "cjk.txt"));
@@ -66,8 +67,6 @@ TEST(SelectQrcode, AsksForAPictureAndReturnsItsContent) {
   EXPECT_EQ(service.SelectQrcode(), "");
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-
-  shell::SetContext(nullptr);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "bridge/json.h"
 #include "log/test_util.h"
+#include "support/recorders.h"
 #include "support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -235,6 +236,13 @@ TEST_F(Export, AScriptThatCannotBeWrittenDoesNotStopTheOthers) {
   EXPECT_TRUE(fs::is_directory(dir_ / "blocked.sh"));
   EXPECT_TRUE(fs::exists(dir_ / "open.sh"));
   EXPECT_TRUE(fs::exists(dir_ / "icon.png"));
+
+  // With the shell's debug log handed over, the failure goes there instead.
+  quorvane::testing::RecordingLog debugLog;
+  raycast::ExportScripts(pageList({{"blocked", "B"}}), dir_.string(), &debugLog);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  ASSERT_EQ(debugLog.Lines().size(), 1u);
+  EXPECT_EQ(debugLog.Lines()[0].rfind("WriteString error:", 0), 0u) << debugLog.Lines()[0];
 }
 
 }  // namespace

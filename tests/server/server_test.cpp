@@ -12,23 +12,21 @@
 #include <thread>
 
 #include "cmd/cmd.h"
-#include "shell/context.h"
-#include "support/fake_shell.h"
+#include "support/recorders.h"
 
 using namespace quorvane;
-using quorvane::testing::FakeShell;
+using quorvane::testing::RecordingEmitter;
 
 namespace {
 
-std::vector<std::pair<std::string, bridge::Json>> eventsOf(FakeShell& shell) {
-  std::lock_guard lock(shell.mu);
-  return shell.events;
+std::vector<std::pair<std::string, bridge::Json>> eventsOf(RecordingEmitter& emitter) {
+  return emitter.Events();
 }
 
-// The pages named by the "notify" events the shell received.
-std::vector<std::string> notifiedPages(FakeShell& shell) {
+// The pages named by the "notify" events received.
+std::vector<std::string> notifiedPages(RecordingEmitter& emitter) {
   std::vector<std::string> pages;
-  for (const auto& [name, args] : eventsOf(shell)) {
+  for (const auto& [name, args] : eventsOf(emitter)) {
     EXPECT_EQ(name, "notify");
     EXPECT_TRUE(args.is_array() && args.size() == 1 && args[0].is_string()) << args.dump();
     pages.push_back(bridge::Json::parse(args[0].get<std::string>()).at("page").get<std::string>());
@@ -42,12 +40,11 @@ class NotifyServer : public ::testing::Test {
     port_ = server_.Bind(0);
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_.Listen(); });
-    shell::SetContext(&shell_);
+    server_.SetEmitter(&emitter_);
   }
   void TearDown() override {
     server_.Stop();
     thread_.join();
-    shell::SetContext(nullptr);
   }
 
   httplib::Client client() {
@@ -83,7 +80,7 @@ class NotifyServer : public ::testing::Test {
   server::Server server_;
   int port_ = 0;
   std::thread thread_;
-  FakeShell shell_;
+  RecordingEmitter emitter_;
 };
 
 TEST_F(NotifyServer, NotifyAnswersAndEmitsThePage) {
@@ -93,7 +90,7 @@ TEST_F(NotifyServer, NotifyAnswersAndEmitsThePage) {
   EXPECT_EQ(res->status, 200);
   EXPECT_EQ(res->body, "notify success.");
   EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain; charset=utf-8");
-  const auto events = eventsOf(shell_);
+  const auto events = eventsOf(emitter_);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].first, "notify");
   EXPECT_EQ(events[0].second, bridge::Json::array({R"({"page":"regex"})"}));
@@ -108,7 +105,7 @@ TEST_F(NotifyServer, QueriesWithoutAPageAnswerWithoutEvents) {
     EXPECT_EQ(res->status, 200) << target;
     EXPECT_EQ(res->body, "notify success.") << target;
   }
-  const auto pages = notifiedPages(shell_);
+  const auto pages = notifiedPages(emitter_);
   // "%zz" is not an escape; whatever the decoder keeps of it is a non-empty name.
   EXPECT_LE(pages.size(), 1u);
 }
@@ -117,7 +114,7 @@ TEST_F(NotifyServer, RepeatedPageTakesTheFirstValue) {
   auto c = client();
   ASSERT_TRUE(c.Get("/notify?page=first&page=second"));
   ASSERT_TRUE(c.Get("/notify?x=1&page=a+b&page=c"));
-  EXPECT_EQ(notifiedPages(shell_), (std::vector<std::string>{"first", "a b"}));
+  EXPECT_EQ(notifiedPages(emitter_), (std::vector<std::string>{"first", "a b"}));
 }
 
 TEST_F(NotifyServer, EveryOtherPathIsNotFound) {
@@ -128,7 +125,7 @@ TEST_F(NotifyServer, EveryOtherPathIsNotFound) {
     EXPECT_EQ(res->status, 404) << target;
     EXPECT_EQ(res->body, "404 page not found") << target;
   }
-  EXPECT_TRUE(eventsOf(shell_).empty());
+  EXPECT_TRUE(eventsOf(emitter_).empty());
 }
 
 TEST_F(NotifyServer, RequestsAWebPageCouldSendAreRefused) {
@@ -155,7 +152,7 @@ TEST_F(NotifyServer, RequestsAWebPageCouldSendAreRefused) {
     const std::string reply = raw(c.request + "GET /notify?page=smuggled HTTP/1.1\r\n" + host + "\r\n");
     EXPECT_EQ(reply.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << c.request << reply;
   }
-  EXPECT_TRUE(eventsOf(shell_).empty());
+  EXPECT_TRUE(eventsOf(emitter_).empty());
 
   // What launchers send: plain GET with a loopback Host (any case), or no Host at all.
   for (const std::string& allowed :
@@ -164,15 +161,15 @@ TEST_F(NotifyServer, RequestsAWebPageCouldSendAreRefused) {
     const std::string reply = raw("GET /notify?page=ok HTTP/1.1\r\n" + allowed + "Connection: close\r\n\r\n");
     EXPECT_NE(reply.find("notify success."), std::string::npos) << allowed << reply;
   }
-  EXPECT_EQ(notifiedPages(shell_).size(), 4u);
+  EXPECT_EQ(notifiedPages(emitter_).size(), 4u);
 }
 
 TEST_F(NotifyServer, NoShellYetStillAnswers) {
-  shell::SetContext(nullptr);
+  server_.SetEmitter(nullptr);
   auto res = client().Get("/notify?page=regex");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "notify success.");
-  EXPECT_TRUE(eventsOf(shell_).empty());
+  EXPECT_TRUE(eventsOf(emitter_).empty());
 }
 
 TEST_F(NotifyServer, OddNamesFromTheLauncherArriveUnchanged) {
@@ -181,7 +178,7 @@ TEST_F(NotifyServer, OddNamesFromTheLauncherArriveUnchanged) {
       "plus+sign",           "100%", "中文页面",    "quote\"s",  "line\r\nbreak",
       std::string(6000, 'n')};
   for (const auto& name : names) cmd::SendNotify(name, port_);
-  EXPECT_EQ(notifiedPages(shell_), names);
+  EXPECT_EQ(notifiedPages(emitter_), names);
 }
 
 TEST_F(NotifyServer, OverlongRequestsAreRefusedAndTheServerGoesOn) {
@@ -204,12 +201,12 @@ TEST_F(NotifyServer, OverlongRequestsAreRefusedAndTheServerGoesOn) {
   if (res) {
     EXPECT_EQ(res->status, 405);
   }
-  EXPECT_TRUE(eventsOf(shell_).empty());
+  EXPECT_TRUE(eventsOf(emitter_).empty());
   // The server still answers.
   res = client().Get("/notify?page=after");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "notify success.");
-  EXPECT_EQ(notifiedPages(shell_), std::vector<std::string>{"after"});
+  EXPECT_EQ(notifiedPages(emitter_), std::vector<std::string>{"after"});
 }
 
 TEST_F(NotifyServer, PipelinedRequestsOnOneConnection) {
@@ -219,7 +216,7 @@ TEST_F(NotifyServer, PipelinedRequestsOnOneConnection) {
           "GET /missing HTTP/1.1\r\n" + host + "\r\n"
           "GET /notify?page=two HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
   EXPECT_NE(reply.find("404 page not found"), std::string::npos) << reply;
-  EXPECT_EQ(notifiedPages(shell_), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(notifiedPages(emitter_), (std::vector<std::string>{"one", "two"}));
 }
 
 TEST_F(NotifyServer, ConcurrentRequestsAllSucceed) {
@@ -244,30 +241,63 @@ TEST_F(NotifyServer, ConcurrentRequestsAllSucceed) {
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(ok, kThreads * kEach) << ::testing::PrintToString(errors);
-  EXPECT_EQ(eventsOf(shell_).size(), static_cast<std::size_t>(kThreads * kEach));
+  EXPECT_EQ(eventsOf(emitter_).size(), static_cast<std::size_t>(kThreads * kEach));
 }
 
 TEST_F(NotifyServer, ASecondServerCannotTakeThePort) {
   server::Server second;
   EXPECT_EQ(second.Bind(port_), -1);
   EXPECT_FALSE(second.Listen());
-  EXPECT_FALSE(server::Start(port_));  // returns at once, reporting nothing
+  server::Server third;
+  EXPECT_FALSE(server::Start(third, port_));  // returns at once, reporting nothing
   auto res = client().Get("/notify?page=still-first");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "notify success.");
 }
 
 TEST(Notify, EmitsTheJsonTextOfThePage) {
-  FakeShell shell;
-  server::Notify(&shell, "");
+  RecordingEmitter emitter;
+  server::Notify(&emitter, "");
   server::Notify(nullptr, "json-editor");
-  EXPECT_TRUE(eventsOf(shell).empty());
-  server::Notify(&shell, "json-editor");
-  server::Notify(&shell, "q\"uo\\te 中");
-  const auto events = eventsOf(shell);
+  EXPECT_TRUE(eventsOf(emitter).empty());
+  server::Notify(&emitter, "json-editor");
+  server::Notify(&emitter, "q\"uo\\te 中");
+  const auto events = eventsOf(emitter);
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].second, bridge::Json::array({R"({"page":"json-editor"})"}));
-  EXPECT_EQ(notifiedPages(shell), (std::vector<std::string>{"json-editor", "q\"uo\\te 中"}));
+  EXPECT_EQ(notifiedPages(emitter), (std::vector<std::string>{"json-editor", "q\"uo\\te 中"}));
+}
+
+// The entry's server: pages are delivered once an emitter is handed over; destroying it
+// frees the port, and one started on a taken port ends at once.
+TEST(Notify, BackgroundServerDeliversAndStopsWhenDestroyed) {
+  int port = 0;
+  {
+    server::Server probe;
+    port = probe.Bind(0);
+    ASSERT_GT(port, 0);
+  }
+  RecordingEmitter emitter;
+  auto get = [port](const std::string& target) {
+    httplib::Client c("127.0.0.1", port);
+    c.set_read_timeout(10);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      if (auto res = c.Get(target)) return res->body;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // not listening yet
+    }
+    return std::string("no answer");
+  };
+  {
+    server::Background running(port);
+    EXPECT_EQ(get("/notify?page=before"), "notify success.");
+    running.server().SetEmitter(&emitter);
+    EXPECT_EQ(get("/notify?page=after"), "notify success.");
+    { server::Background second(port); }  // the port is taken: ends at once
+    EXPECT_EQ(get("/notify?page=again"), "notify success.");
+  }
+  EXPECT_EQ(notifiedPages(emitter), (std::vector<std::string>{"after", "again"}));
+  server::Server next;
+  EXPECT_EQ(next.Bind(port), port);
 }
 
 TEST(Notify, ServerStopsWithoutListening) {

@@ -1,6 +1,6 @@
 #pragma once
-// A shell that records what the back end asks of it, for tests of services that reach
-// the window through the shell context.
+// A shell that records what the back end asks of it, for tests of the runtime bindings
+// and of services handed the whole shell or several of its roles.
 #include <atomic>
 #include <mutex>
 #include <string>

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "config/config.h"
-#include "support/fake_shell.h"
 #include "trace/trace.h"
 #include "utils/runtimes/runtimes.h"
 
@@ -91,22 +90,15 @@ class FakeService {
   bool released_ = false;
 };
 
-class DevShell : public quorvane::testing::FakeShell {
- public:
-  shell::Environment Env() const override { return {"dev", "linux", "amd64"}; }
-};
-
 class TraceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     config::ResetForTesting();
-    trace::SetShell(nullptr);
-    trace::ResetBuildTypeForTesting();
+    trace::SetBuildType("");
     trace::SetClientForTesting(trace::NewHttpClient(service.url()));
   }
   void TearDown() override {
-    trace::SetShell(nullptr);
-    trace::ResetBuildTypeForTesting();
+    trace::SetBuildType("");
     trace::SetClientForTesting(nullptr);
     config::ResetForTesting();
   }
@@ -182,8 +174,7 @@ TEST_F(TraceTest, SwitchedOffNothingIsSentNotEvenACrash) {
 TEST_F(TraceTest, ADevelopmentBuildSendsNothingOnceTheShellIsKnown) {
   setAnalytics(true);
   EXPECT_FALSE(trace::IsDisabledAnalytics());  // before the shell: only the setting decides
-  DevShell shell;
-  trace::SetShell(&shell);
+  trace::SetBuildType("dev");
   ::testing::internal::CaptureStdout();
   EXPECT_TRUE(trace::IsDisabledAnalytics());
   trace::Event("启用应用");

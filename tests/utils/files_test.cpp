@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "shell/context.h"
 #include "support/fake_shell.h"
 #include "support/temp_home.h"
 #include "utils/file/file.h"
@@ -17,8 +16,7 @@ using testing::WriteFile;
 
 class FilesService : public ::testing::Test {
  protected:
-  void SetUp() override { shell::SetContext(&shell); }
-  void TearDown() override { shell::SetContext(nullptr); }
+  void SetUp() override { files.SetShell(&shell, &shell); }
 
   testing::FakeShell shell;
   TempDir dir;
@@ -57,7 +55,7 @@ TEST_F(FilesService, DialogsPassTheirOptionsAndTurnErrorsAndCancelIntoEmptyText)
   EXPECT_EQ(files.OpenDirectoryDialog("Pick", ""), "");
 
   // Without a window there is nothing to ask.
-  shell::SetContext(nullptr);
+  files.SetShell(nullptr, nullptr);
   EXPECT_EQ(files.SaveFileDialog("x"), "");
 }
 

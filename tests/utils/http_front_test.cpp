@@ -107,5 +107,25 @@ TEST(FrontServer, PastTheCountLimitTheLongestWaitingConnectionGoes) {
   for (int s : many) ::close(s);
 }
 
+TEST(FrontServer, StoppedBeforeServingGivesThePortBack) {
+  int port = 0;
+  {
+    FrontServer idle;
+    port = idle.Bind("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    idle.Stop();
+    // Nobody listens any more: a connection is refused rather than left unanswered.
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_NE(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(sock);
+  }
+  FrontServer next;
+  EXPECT_EQ(next.Bind("127.0.0.1", port), port);
+}
+
 }  // namespace
 }  // namespace quorvane::utils::http_front

@@ -395,7 +395,13 @@ bool FrontServer::Listen() {
 }
 
 void FrontServer::Stop() {
-  if (is_running()) stop();
+  if (is_running()) {
+    stop();
+  } else if (const socket_t sock = svr_sock_.exchange(INVALID_SOCKET); sock != INVALID_SOCKET) {
+    // Bound but never served: the library closes its socket only from a running loop,
+    // and a listening socket left open would take connections that nobody answers.
+    ::close(sock);
+  }
   gate_->Stop();
 }
 

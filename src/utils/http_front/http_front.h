@@ -61,7 +61,8 @@ class FrontServer : public httplib::Server {
   bool Listen();
 
   // Ends Listen() (waiting for it to have started when it runs on another thread),
-  // closes the gathered connections and waits for the workers. Safe to call twice.
+  // closes the gathered connections and waits for the workers; a server bound but not
+  // listening gives its port back. Safe to call twice.
   void Stop();
 
   // Closes the connection after the answer to the current request (for a handler that
