@@ -88,7 +88,10 @@ int main(int argc, char** argv) {
 
     // 8. The local notify server, before the window exists. It delivers pages once the
     // shell has started, and is stopped before the shell goes away.
-    server::Background notify(config::NotifyPort());
+    server::Background notify(config::NotifyPort(), [](int port) {
+      // Another instance holds the port: launchers reach that one, this one runs on.
+      log::Warnf("notify server: port %d is taken; not serving page requests", port);
+    });
 
     // 9. The window.
     // The page may reach the exchange-rate service the settings name, and its document

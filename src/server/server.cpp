@@ -7,9 +7,9 @@
 #include <cctype>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "bridge/json.h"
-#include "log/log.h"
 #include "trace/trace.h"
 #include "utils/http_front/http_front.h"
 
@@ -155,13 +155,12 @@ bool Start(Server& server, int port) {
   return server.Listen();
 }
 
-Background::Background(int port)
-    : task_([this, port] {
+Background::Background(int port, std::function<void(int port)> portTaken)
+    : task_([this, port, portTaken = std::move(portTaken)] {
         if (server_.Bind(port) >= 0) {
           server_.Listen();
-        } else if (!stopping_) {
-          // Another instance holds the port: launchers reach that one, this one runs on.
-          log::Warnf("notify server: port %d is taken; not serving page requests", port);
+        } else if (!stopping_ && portTaken) {
+          portTaken(port);
         }
       }) {}
 

@@ -3,6 +3,7 @@
 // launcher's call (a second process started with -page) can ask it to show a tool page.
 // Each request to "/notify" turns into the "notify" event for the pages.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -57,12 +58,12 @@ class Server {
 bool Start(Server& server, int port = kPort);
 
 // The notify server on a task of its own, as the entry runs it: serving starts at once.
-// When the port is taken (another instance runs), a warning goes to the program log and
-// the task ends. Stop (or destruction) stops the server, finishing the requests in
-// progress; destruction also awaits the task.
+// When the port is taken (another instance runs), `portTaken` is told and the task
+// ends. Stop (or destruction) stops the server, finishing the requests in progress;
+// destruction also awaits the task.
 class Background {
  public:
-  explicit Background(int port);
+  explicit Background(int port, std::function<void(int port)> portTaken = {});
   ~Background();
   Background(const Background&) = delete;
   Background& operator=(const Background&) = delete;

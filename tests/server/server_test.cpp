@@ -292,7 +292,13 @@ TEST(Notify, BackgroundServerDeliversAndStopsWhenDestroyed) {
     EXPECT_EQ(get("/notify?page=before"), "notify success.");
     running.server().SetEmitter(&emitter);
     EXPECT_EQ(get("/notify?page=after"), "notify success.");
-    { server::Background second(port); }  // the port is taken: ends at once
+    {
+      // The port is taken: the second one says so and ends.
+      std::atomic<int> told{0};
+      server::Background second(port, [&told](int taken) { told = taken; });
+      for (int i = 0; i < 500 && told == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_EQ(told, port);
+    }
     EXPECT_EQ(get("/notify?page=again"), "notify success.");
   }
   EXPECT_EQ(notifiedPages(emitter), (std::vector<std::string>{"after", "again"}));
