@@ -87,4 +87,23 @@ describe('re-indenting large documents', () => {
   it('indents with a tab when asked', () => {
     expect(reindent('[1,[2]]', '\t', '\n')).toBe('[\n\t1,\n\t[\n\t\t2\n\t]\n]')
   })
+
+  // A compact document goes through the engine's writer; a trailing space sends the same
+  // document through the scanner. Both must give the same text.
+  it.each([
+    ['nested and empty containers', '{"a":{},"b":[],"c":[{"d":[[]]},{}],"e":{"f":{"g":null}}}', '  ', '\n'],
+    ['strings with delimiters, escapes and non-ASCII', '["x,{y}:\\"z","\\\\","ü€😀","\\u0001",""]', '    ', '\r\n'],
+    ['numbers and literals', '[0,-1.5,1e+21,true,false,null]', '\t', '\n'],
+    ['a bare array of objects', '[{"id":1,"tags":["a"]},{"id":2,"tags":[]}]', '  ', '\r\n'],
+  ])('writer and scanner agree: %s', (_, compact, unit, eol) => {
+    expect(JSON.stringify(JSON.parse(compact))).toBe(compact)
+    expect(reindent(compact, unit, eol)).toBe(reindent(`${compact} `, unit, eol))
+  })
+
+  it('leaves text the writer would change to the scanner', () => {
+    // Numbers and escapes as written, a repeated member kept twice, index-like names in place.
+    expect(reindent('{"b":1.0,"a":"\\u0041","b":2,"10":0}', '  ', '\n')).toBe(
+      '{\n  "b": 1.0,\n  "a": "\\u0041",\n  "b": 2,\n  "10": 0\n}',
+    )
+  })
 })
