@@ -172,7 +172,7 @@ class BrowserShell final : public Shell {
     DialogOptions o;
     o.title = title;
     o.defaultFilename = message;
-    askPage("message", o);
+    (void)askPage("message", o);  // the page's answer to a message carries nothing
   }
 
   void Quit() override { server_.stop(); }
@@ -317,7 +317,7 @@ class BrowserShell final : public Shell {
 
   struct PendingDialog {
     bool answered = false;
-    DialogResult result;
+    DialogResult result = std::string();  // cancelled until answered
   };
 
   DialogResult askPage(const char* kind, const DialogOptions& o) {
@@ -346,8 +346,11 @@ class BrowserShell final : public Shell {
     auto it = dialogs_.find(id);
     if (it == dialogs_.end()) return;
     it->second->answered = true;
-    if (args.size() > 1 && args[1].is_string()) it->second->result.path = args[1].get<std::string>();
-    if (args.size() > 2 && args[2].is_string()) it->second->result.error = args[2].get<std::string>();
+    if (args.size() > 2 && args[2].is_string() && !args[2].get<std::string>().empty()) {
+      it->second->result = utils::Fail(args[2].get<std::string>());
+    } else if (args.size() > 1 && args[1].is_string()) {
+      it->second->result = args[1].get<std::string>();
+    }
     dialogCv_.notify_all();
   }
 

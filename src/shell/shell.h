@@ -10,6 +10,7 @@
 #include "bridge/json.h"
 #include "bridge/port.h"
 #include "bridge/registry.h"
+#include "utils/result.h"
 
 namespace quorvane::shell {
 
@@ -57,10 +58,7 @@ struct DialogOptions {
 };
 
 // A dialog's outcome: the chosen path (empty when cancelled) or an error text.
-struct DialogResult {
-  std::string path;
-  std::string error;
-};
+using DialogResult = utils::Result<std::string>;
 
 struct Environment {
   std::string buildType;  // "dev" for development builds, else "production"

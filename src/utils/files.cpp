@@ -23,11 +23,11 @@ std::string Files::runDialog(const char* name, const shell::DialogOptions& optio
     return "";
   }
   shell::DialogResult result = (dialogs->*dialog)(options);
-  if (!result.error.empty()) {
-    std::cout << name << " error: " << result.error << std::endl;
+  if (!result) {
+    std::cout << name << " error: " << result.error() << std::endl;
     return "";
   }
-  return result.path;
+  return *std::move(result);
 }
 
 void Files::writeData(const std::string& path, std::string_view data, const char* method) const {

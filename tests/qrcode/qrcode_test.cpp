@@ -52,17 +52,17 @@ TEST(SelectQrcode, AsksForAPictureAndReturnsItsContent) {
   files.SetShell(&shell, &shell);
   QRCode service(files);
 
-  shell.nextDialog = {kDir + "cjk.jpg", ""};
+  shell.nextDialog = kDir + "cjk.jpg";
   EXPECT_EQ(service.SelectQrcode(), ReadFile(kDir + "cjk.txt"));
   EXPECT_EQ(shell.lastDialog.title, "选择二维码图片");
   EXPECT_TRUE(shell.lastDialog.filters.empty());
 
   // Cancelled: nothing printed. No code: one line with the reason.
-  shell.nextDialog = {"", ""};
+  shell.nextDialog = std::string();
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(service.SelectQrcode(), "");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-  shell.nextDialog = {kDir + "no-code.png", ""};
+  shell.nextDialog = kDir + "no-code.png";
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(service.SelectQrcode(), "");
   const std::string out = ::testing::internal::GetCapturedStdout();

@@ -53,7 +53,7 @@ class BrowserShellTest : public ::testing::Test {
     registry.Bind("demo", "Svc", "Ask", [this]() {
       DialogOptions o;
       o.title = "Pick";
-      return shellPtr->OpenDirectoryDialog(o).path;
+      return shellPtr->OpenDirectoryDialog(o).value_or("error");
     });
     port = freePort();
     std::promise<std::string> announced;

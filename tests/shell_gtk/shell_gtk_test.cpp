@@ -270,7 +270,7 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
       DialogOptions notAFolder;
       notAFolder.defaultDirectory = folder + "quorvane-shell-" + std::to_string(getpid());
       std::ofstream(notAFolder.defaultDirectory) << "x";
-      EXPECT_EQ(shell.OpenFileDialog(notAFolder).error,
+      EXPECT_EQ(shell.OpenFileDialog(notAFolder).error(),
                 "default directory is not a folder: " + notAFolder.defaultDirectory);
       std::filesystem::remove(notAFolder.defaultDirectory);
       // Only web and mail addresses leave for the browser.
@@ -393,12 +393,11 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   EXPECT_EQ(messageShown, "About|Version 1.2.3");
   EXPECT_TRUE(messageReturned) << "the message box did not return once answered";
   ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(std::filesystem::path(saved->path),
-            std::filesystem::path(folder) / "quorvane-saved.txt");
-  EXPECT_EQ(saved->error, "");
+  ASSERT_TRUE(*saved) << saved->error();
+  EXPECT_EQ(std::filesystem::path(**saved), std::filesystem::path(folder) / "quorvane-saved.txt");
   ASSERT_TRUE(leftOpen.has_value());
-  EXPECT_EQ(leftOpen->path, "");
-  EXPECT_EQ(leftOpen->error, "");
+  ASSERT_TRUE(*leftOpen) << leftOpen->error();
+  EXPECT_EQ(**leftOpen, "");
   // The start-up hook first, the document-ready hook once for the load, and the shutdown
   // hook finished before Run returned.
   EXPECT_EQ(seen.order, (std::vector<std::string>{"startUp", "domReady", "shutdown"}));
@@ -422,7 +421,7 @@ TEST(GtkShell, QuitDuringStartUpStillRunsTheShutdownHook) {
     order.push_back("shutdown");
     // Window operations are refused quietly once the application quits.
     EXPECT_EQ(s.ClipboardGetText(), "");
-    EXPECT_EQ(s.OpenDirectoryDialog({}).path, "");
+    EXPECT_EQ(s.OpenDirectoryDialog({}).value_or("error"), "");
   };
   EXPECT_EQ(shell.Run(testWindow(), hooks, endpoint), "");
   EXPECT_EQ(order, (std::vector<std::string>{"startUp", "shutdown"}));

@@ -46,7 +46,7 @@ class FakeShell : public shell::Shell {
   }
 
   // What the next dialog answers, and the options it was last shown with.
-  shell::DialogResult nextDialog;
+  shell::DialogResult nextDialog = std::string();
   shell::DialogOptions lastDialog;
   int dialogs = 0;
 

@@ -32,7 +32,7 @@ TEST_F(FilesService, IsFileExist) {
 }
 
 TEST_F(FilesService, DialogsPassTheirOptionsAndTurnErrorsAndCancelIntoEmptyText) {
-  shell.nextDialog = {dir.path(), ""};
+  shell.nextDialog = dir.path();
   EXPECT_EQ(files.OpenDirectoryDialog("Pick", dir.path()), dir.path());
   EXPECT_EQ(shell.lastDialog.title, "Pick");
   EXPECT_EQ(shell.lastDialog.defaultDirectory, dir.path());
@@ -49,9 +49,9 @@ TEST_F(FilesService, DialogsPassTheirOptionsAndTurnErrorsAndCancelIntoEmptyText)
   EXPECT_EQ(shell.lastDialog.defaultFilename, "qrcode.png");
   EXPECT_EQ(shell.lastDialog.title, "");
 
-  shell.nextDialog = {"", ""};  // cancelled
+  shell.nextDialog = std::string();  // cancelled
   EXPECT_EQ(files.OpenSelectFileBase64Dialog("Open"), "");
-  shell.nextDialog = {"", "not a folder"};
+  shell.nextDialog = utils::Fail("not a folder");
   EXPECT_EQ(files.OpenDirectoryDialog("Pick", ""), "");
 
   // Without a window there is nothing to ask.
@@ -65,7 +65,7 @@ TEST_F(FilesService, FileToBase64) {
   WriteFile(dir / "empty", "");
   EXPECT_EQ(files.FileToBase64(dir / "empty"), "");
   EXPECT_EQ(files.FileToBase64(dir / "missing"), "");
-  shell.nextDialog = {dir / "bytes.bin", ""};
+  shell.nextDialog = dir / "bytes.bin";
   EXPECT_EQ(files.OpenSelectFileBase64Dialog("Open"), "AP8QaGVsbG8=");
 }
 

@@ -99,13 +99,13 @@ void GtkShell::Core::StartFileDialog(GtkFileChooserAction action, const DialogOp
   gulong handler = g_signal_connect_data(
       dialog, "response", G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
         auto* ctx = static_cast<FileDialogContext*>(data);
-        DialogResult result;
+        DialogResult result = std::string();
         if (response == GTK_RESPONSE_ACCEPT) {
           char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d));
           if (path) {
-            result.path = path;
+            result = std::string(path);
           } else {
-            result.error = "the chosen file is not a local file";
+            result = utils::Fail("the chosen file is not a local file");
           }
           g_free(path);
         }
@@ -121,12 +121,12 @@ void GtkShell::Core::StartFileDialog(GtkFileChooserAction action, const DialogOp
 }
 
 DialogResult GtkShell::Core::FileDialog(GtkFileChooserAction action, const DialogOptions& options) {
-  if (auto error = checkDefaultDirectory(options.defaultDirectory)) return {"", *error};
+  if (auto error = checkDefaultDirectory(options.defaultDirectory)) return utils::Fail(*error);
   return CallOnMain<DialogResult>(
       [this, action, options](std::shared_ptr<Pending<DialogResult>> task) {
         StartFileDialog(action, options, std::move(task));
       },
-      DialogResult{});
+      DialogResult(std::string()));
 }
 
 void GtkShell::Core::StartMessageDialog(const std::string& title, const std::string& message,
