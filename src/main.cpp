@@ -24,6 +24,7 @@
 #include "shell/browser_shell.h"
 #include "shell/gtk_loader.h"
 #include "trace/trace.h"
+#include "utils/notify_port.h"
 #include "utils/runtimes/runtimes.h"
 
 using namespace quorvane;
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
 
     // 8. The local notify server, before the window exists. It delivers pages once the
     // shell has started, and is stopped before the shell goes away.
-    server::Background notify(config::NotifyPort(), [](int port) {
+    server::Background notify(utils::NotifyPort(), [](int port) {
       // Another instance holds the port: launchers reach that one, this one runs on.
       log::Warnf("notify server: port %d is taken; not serving page requests", port);
     });

@@ -1,19 +1,15 @@
 #include "app/app.h"
 
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "utils/cmd/cmd.h"
 #include "utils/file/file.h"
 #include "utils/runtimes/runtimes.h"
-
-extern char** environ;
 
 namespace quorvane::app {
 namespace {
@@ -71,20 +67,14 @@ std::string RestartSelf() {
   if (path.empty()) return "cannot find the running executable";
   std::vector<std::string> args = ownArguments();
   if (args.empty()) args.push_back(path);
-  std::vector<char*> argv;
-  argv.push_back(path.data());
-  for (std::size_t i = 1; i < args.size(); ++i) argv.push_back(args[i].data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
+  args[0] = path;
   // The successor inherits standard input, output and error and nothing else: an
   // inherited listening socket or open connection would keep the old instance's ports
   // and bridge connections alive in the new one.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return "fork/exec " + path + ": " + std::strerror(rc);
+  utils::cmd::StartOptions options;
+  options.closeInherited = true;
+  const utils::Result<pid_t> started = utils::cmd::Start(path, args, options);
+  if (!started) return started.error();
   ::_exit(0);
 }
 

@@ -6,15 +6,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cwctype>
 
 #include "bridge/json.h"
 #include "config/config.h"
+#include "utils/cmd/cmd.h"
 #include "utils/json/limited.h"
+#include "utils/notify_port.h"
 #include "utils/runtimes/runtimes.h"
+#include "utils/utf8/utf8.h"
 
 namespace quorvane::cmd {
 
@@ -57,61 +58,6 @@ ParseResult failure(const std::string& error, const std::string& program) {
   result.status = 2;
   result.message = error + "\n" + Usage(program);
   return result;
-}
-
-// Lower-cases UTF-8 text code point by code point (not only ASCII), so that titles in
-// any script compare without regard to case. Bytes that are not valid UTF-8 stay as they
-// are.
-std::string toLower(const std::string& text) {
-  // Only the character classes are loaded: the launcher waits for this process.
-  static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead);
-      ++i;
-      continue;
-    }
-    std::size_t length = lead >= 0xF0 && lead < 0xF5   ? 4
-                         : lead >= 0xE0 && lead < 0xF0 ? 3
-                         : lead >= 0xC2 && lead < 0xE0 ? 2
-                                                       : 0;
-    char32_t cp = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
-    bool valid = length != 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (!valid || utf8 == locale_t{}) {
-      out += text[i];
-      ++i;
-      continue;
-    }
-    const auto lowered = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(cp), utf8));
-    if (lowered > 0x10FFFF || (lowered >= 0xD800 && lowered < 0xE000)) {
-      out.append(text, i, length);
-    } else if (lowered < 0x80) {
-      out += static_cast<char>(lowered);
-    } else if (lowered < 0x800) {
-      out += static_cast<char>(0xC0 | (lowered >> 6));
-      out += static_cast<char>(0x80 | (lowered & 0x3F));
-    } else if (lowered < 0x10000) {
-      out += static_cast<char>(0xE0 | (lowered >> 12));
-      out += static_cast<char>(0x80 | ((lowered >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (lowered & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (lowered >> 18));
-      out += static_cast<char>(0x80 | ((lowered >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((lowered >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (lowered & 0x3F));
-    }
-    i += length;
-  }
-  return out;
 }
 
 const char* jsonKind(const bridge::Json& value) {
@@ -240,11 +186,11 @@ std::string QueryOutput(const std::string& pageListText, const std::string& quer
   if (std::string error = ParseMenus(pageListText, menus); !error.empty()) {
     return "parse pages error: " + error + "\n";
   }
-  const std::string needle = toLower(query);
+  const std::string needle = utils::utf8::ToLower(query);
   bridge::Json items = bridge::Json::array();
   for (const auto& menu : menus) {
-    if (toLower(menu.keyword).find(needle) == std::string::npos &&
-        toLower(menu.title).find(needle) == std::string::npos) {
+    if (utils::utf8::ToLower(menu.keyword).find(needle) == std::string::npos &&
+        utils::utf8::ToLower(menu.title).find(needle) == std::string::npos) {
       continue;
     }
     bridge::Json item;
@@ -323,10 +269,10 @@ std::string OpenPage(const std::string& page, bool headless, int port) {
     return error.empty() ? "" : "notify request failed: " + error;
   }
   if (!headless) return "";  // this process opens the window and delivers the page itself
-  const std::string error =
-      utils::runtimes::StartDetached(utils::runtimes::ExecutablePath(), {"-page", page});
-  if (!error.empty()) {
-    std::printf("run app error: %s\n", error.c_str());
+  const utils::Result<void> started =
+      utils::cmd::StartDetached(utils::runtimes::ExecutablePath(), {"-page", page});
+  if (!started) {
+    std::printf("run app error: %s\n", started.error().c_str());
     std::fflush(stdout);
   }
   return "";
@@ -346,7 +292,7 @@ bool Handle(int argc, char** argv) {
     RunQuery(parsed.flags.query);
   } else if (!parsed.flags.page.empty()) {
     // A launcher learns from the status and standard error that the page did not open.
-    const std::string error = OpenPage(parsed.flags.page, parsed.flags.headless, config::NotifyPort());
+    const std::string error = OpenPage(parsed.flags.page, parsed.flags.headless, utils::NotifyPort());
     if (!error.empty()) {
       std::fprintf(stderr, "%s\n", error.c_str());
       if (parsed.flags.headless) {

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::cmd {
+#include "utils/notify_port.h"
 
-// The port of the running instance's notify server.
-inline constexpr int kNotifyPort = 39878;
+namespace quorvane::cmd {
 
 // The values of the declared flags.
 struct Flags {
@@ -60,7 +59,7 @@ bool PortTaken(int port);
 
 // Asks the notify server on 127.0.0.1:port to show the page. Returns "" when it answered
 // with status 200, else what went wrong; the request gives up after a few seconds.
-std::string SendNotify(const std::string& page, int port = kNotifyPort);
+std::string SendNotify(const std::string& page, int port = utils::kNotifyPort);
 
 // The query text of a notify request for the page: "page=" and the percent-encoded name.
 std::string NotifyQuery(const std::string& page);
@@ -69,7 +68,7 @@ std::string NotifyQuery(const std::string& page);
 // otherwise, when headless, starts this executable detached with "-page" and the name.
 // Returns "notify request failed: ..." when the running instance did not take the
 // request, else "". Handle prints it on standard error and, with -s, ends with status 1.
-std::string OpenPage(const std::string& page, bool headless, int port = kNotifyPort);
+std::string OpenPage(const std::string& page, bool headless, int port = utils::kNotifyPort);
 
 // Parses the command line and runs the query or page mode. Ends the process on a bad
 // command line (status 2), -h / -help (status 0) or, with -s, a page request that the

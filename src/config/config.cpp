@@ -223,15 +223,6 @@ Manager& New(const std::string& defaultDocument) {
   return *s.manager;
 }
 
-int NotifyPort() {
-  constexpr int kDefault = 39878;
-  const char* value = std::getenv("QUORVANE_NOTIFY_PORT");
-  if (!value || !*value) return kDefault;
-  char* end = nullptr;
-  long port = std::strtol(value, &end, 10);
-  return (*end == '\0' && port > 0 && port < 65536) ? static_cast<int>(port) : kDefault;
-}
-
 void ResetForTesting() {
   Store& s = store();
   std::lock_guard lock(s.mu);

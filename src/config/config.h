@@ -53,11 +53,6 @@ void SetCurrent(Conf conf);
 // The content of the page list file, "" when it cannot be read.
 std::string MenusRead();
 
-// The local port on which a running instance takes page requests from launchers:
-// 39878, unless QUORVANE_NOTIFY_PORT names another (so that two profiles, or tests, can
-// run side by side without reaching each other).
-int NotifyPort();
-
 // Forgets the settings folder, the current settings and the store instance, so that a
 // test can start again with another home folder. Not for use outside tests.
 void ResetForTesting();

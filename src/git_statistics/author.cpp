@@ -4,6 +4,7 @@
 
 #include "git_statistics/cmd.h"
 #include "git_statistics/util.h"
+#include "utils/utf8/utf8.h"
 
 namespace quorvane::git_statistics {
 
@@ -25,7 +26,7 @@ std::vector<Author> mergeAuthors(const std::vector<Identity>& lines) {
     seen.push_back(line);
     Author c{line.name, {}, line.email};
     const std::string local = c.Email.substr(0, c.Email.find('@'));
-    const std::string lowerName = toLower(c.Name);
+    const std::string lowerName = utils::utf8::ToLower(c.Name);
     bool matched = false;
     for (auto& e : result) {
       if (c.Name == e.Name) {
@@ -33,7 +34,7 @@ std::vector<Author> mergeAuthors(const std::vector<Identity>& lines) {
         continue;
       }
       const bool joins = c.Email == e.Email || e.Email.starts_with(lowerName) || e.Email.starts_with(local) ||
-                         lowerName == toLower(e.Name);
+                         lowerName == utils::utf8::ToLower(e.Name);
       if (!joins) continue;
       matched = true;
       std::string alias = c.Name;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-extern char** environ;
+#include "utils/cmd/cmd.h"
 
 namespace quorvane::git_statistics {
 
@@ -111,38 +110,20 @@ bool runProcess(const std::string& program, const std::string& dir, const std::v
     return false;
   }
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
+  utils::cmd::StartOptions options;
+  options.input = options.error = utils::cmd::Stream::kNull;
+  options.outputFd = out[1];
+  options.dir = dir;
   // A process group of its own, so that a kill also reaches anything git starts.
-  posix_spawnattr_setpgroup(&attr, 0);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
-
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  pid_t pid = -1;
-  const int spawnError = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  options.newProcessGroup = true;
+  const utils::Result<pid_t> started = utils::cmd::Start(program, args, options);
   closeFd(out[1]);
-  if (spawnError != 0) {
+  if (!started) {
     closeFd(out[0]);
-    error = std::strerror(spawnError);
-    if (!dir.empty()) error = "chdir " + dir + ": " + error;
+    error = started.error();
     return false;
   }
+  const pid_t pid = *started;
 
   bool killed = false;
   char buffer[65536];

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "git_statistics/util.h"
+#include "utils/utf8/utf8.h"
 
 namespace quorvane::git_statistics {
 
@@ -96,7 +97,7 @@ struct PatternRules {
 
 bool configTrue(std::string_view value, bool present) {
   if (!present) return true;  // "[log] mailmap" with no value means true
-  const std::string v = toLower(value);
+  const std::string v = utils::utf8::ToLower(value);
   return v == "true" || v == "yes" || v == "on" || v == "1";
 }
 
@@ -115,12 +116,12 @@ PatternRules readPatternRules(const std::string& projectDir, const CancelScope* 
   for (std::string_view line : split(output, '\n')) {
     if (line.empty()) continue;
     const auto blank = line.find(' ');
-    const std::string key = toLower(line.substr(0, blank));
+    const std::string key = utils::utf8::ToLower(line.substr(0, blank));
     const std::string_view value = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
     if (key == "log.mailmap") {
       rules.mailmap = configTrue(value, blank != std::string_view::npos);
     } else if (key == "grep.patterntype") {
-      patternType = toLower(value);
+      patternType = utils::utf8::ToLower(value);
     } else if (key == "grep.extendedregexp") {
       extended = configTrue(value, blank != std::string_view::npos);
     }

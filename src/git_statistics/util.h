@@ -9,9 +9,6 @@ namespace quorvane::git_statistics {
 // Whether the text holds at least one CJK ideograph (U+4E00 to U+9FA5).
 bool isZh(std::string_view text);
 
-// Unicode lower case of UTF-8 text; bytes that are not valid UTF-8 are kept as they are.
-std::string toLower(std::string_view text);
-
 std::vector<std::string_view> split(std::string_view text, char sep);
 
 bool startsWith(std::string_view text, std::string_view prefix);

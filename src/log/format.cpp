@@ -1,5 +1,7 @@
 #include "log/format.h"
 
+#include "utils/utf8/utf8.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -63,25 +65,9 @@ std::string PointerText(const void* pointer) {
   return buffer;
 }
 
-std::string EncodeUtf8(unsigned long long code) {
-  if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-  std::string out;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return out;
+// The character with this number; numbers that are none become U+FFFD.
+std::string CharText(unsigned long long code) {
+  return utils::utf8::Encode(code > 0x10FFFF ? utils::utf8::kReplacement : static_cast<char32_t>(code));
 }
 
 std::string Quote(std::string_view text, char quote) {
@@ -243,9 +229,9 @@ std::optional<std::string> FormatOne(const Arg& arg, char verb, const Spec& spec
       return std::nullopt;
     case 'c':
       if (arg.kind == Kind::kChar) return Pad(std::string(1, arg.character), spec);
-      if (arg.kind == Kind::kUnsigned) return Pad(EncodeUtf8(arg.unsigned_value), spec);
+      if (arg.kind == Kind::kUnsigned) return Pad(CharText(arg.unsigned_value), spec);
       if (arg.kind == Kind::kSigned) {
-        return Pad(EncodeUtf8(arg.signed_value < 0 ? 0xFFFD : arg.signed_value), spec);
+        return Pad(CharText(arg.signed_value < 0 ? utils::utf8::kReplacement : static_cast<unsigned long long>(arg.signed_value)), spec);
       }
       return std::nullopt;
     case 'f':
@@ -288,11 +274,7 @@ bool ReadNumber(std::string_view text, std::size_t& i, int& number) {
 
 }  // namespace
 
-std::size_t CharCount(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text) count += IsContinuation(c) ? 0 : 1;
-  return count;
-}
+std::size_t CharCount(std::string_view text) { return utils::utf8::CharCount(text); }
 
 std::string DefaultText(const Arg& arg) {
   switch (arg.kind) {

@@ -9,10 +9,9 @@
 #include <thread>
 
 #include "shell/shell.h"
+#include "utils/notify_port.h"
 
 namespace quorvane::server {
-
-inline constexpr int kPort = 39878;
 
 // An HTTP server on 127.0.0.1 with the one route "/notify" (GET; the query member "page"
 // names the page, the first value when repeated). It answers "notify success." to every
@@ -55,7 +54,7 @@ class Server {
 // Binds the server to 127.0.0.1:port and serves until it is stopped. When the port is
 // taken it returns false at once and reports nothing: the program runs on without a
 // server.
-bool Start(Server& server, int port = kPort);
+bool Start(Server& server, int port = utils::kNotifyPort);
 
 // The notify server on a task of its own, as the entry runs it: serving starts at once.
 // When the port is taken (another instance runs), `portTaken` is told and the task

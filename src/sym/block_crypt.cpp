@@ -8,26 +8,24 @@
 namespace quorvane::sym::block {
 
 using factory::Bytes;
-using factory::Fail;
-using factory::OrError;
 
 Crypt::Crypt(factory::BaseCrypt base, factory::KeyedBlock block)
     : BaseCrypt(std::move(base)), Block(std::move(block)) {}
 
 // Crypto++ transforms may run in place (output buffer == input buffer), which spares a
 // second copy of large texts.
-OrError<Bytes> Crypt::transform(Bytes data, bool encrypt) {
-  if (data.empty()) return {std::move(data), {}};
+utils::Result<Bytes> Crypt::transform(Bytes data, bool encrypt) {
+  if (data.empty()) return data;
   auto* bytes = reinterpret_cast<CryptoPP::byte*>(data.data());
   const factory::ModeFactory& cbc = encrypt ? BaseCrypt.EncryptCBCMode : BaseCrypt.DecryptCBCMode;
   const factory::ModeFactory& keystream =
       encrypt ? BaseCrypt.CipherEncryptModeFactory : BaseCrypt.CipherDecryptModeFactory;
   if (keystream) {
     keystream(Block, BaseCrypt.Iv)->ProcessData(bytes, bytes, data.size());
-    return {std::move(data), {}};
+    return data;
   }
   if (data.size() % Block.BlockSize() != 0) {
-    return Fail<Bytes>("plainText is not a multiple of the block size");
+    return utils::Fail("plainText is not a multiple of the block size");
   }
   if (cbc) {
     cbc(Block, BaseCrypt.Iv)->ProcessData(bytes, bytes, data.size());
@@ -36,28 +34,28 @@ OrError<Bytes> Crypt::transform(Bytes data, bool encrypt) {
     cipher.AdvancedProcessBlocks(bytes, nullptr, bytes, data.size(),
                                  CryptoPP::BlockTransformation::BT_AllowParallel);
   }
-  return {std::move(data), {}};
+  return data;
 }
 
-OrError<Bytes> Crypt::EncryptByte(Bytes plain) {
+utils::Result<Bytes> Crypt::EncryptByte(Bytes plain) {
   const std::size_t blockSize = Block.BlockSize();
   if (BaseCrypt.Iv.size() != blockSize) {
-    return Fail<Bytes>("invalid iv length, must be " + std::to_string(blockSize));
+    return utils::Fail("invalid iv length, must be " + std::to_string(blockSize));
   }
   return transform(BaseCrypt.Padding(std::move(plain), static_cast<int>(blockSize)), true);
 }
 
-OrError<Bytes> Crypt::DecryptByte(Bytes cipher) {
+utils::Result<Bytes> Crypt::DecryptByte(Bytes cipher) {
   const std::size_t blockSize = Block.BlockSize();
   if (BaseCrypt.Iv.size() != blockSize) {
-    return Fail<Bytes>("invalid iv length, must be " + std::to_string(blockSize));
+    return utils::Fail("invalid iv length, must be " + std::to_string(blockSize));
   }
   if (cipher.size() % blockSize != 0) {
-    return Fail<Bytes>("cipherText is not a multiple of the block size");
+    return utils::Fail("cipherText is not a multiple of the block size");
   }
-  OrError<Bytes> plain = transform(std::move(cipher), false);
-  if (!plain.ok()) return plain;
-  return BaseCrypt.UnPadding(std::move(plain.value));
+  utils::Result<Bytes> plain = transform(std::move(cipher), false);
+  if (!plain.has_value()) return plain;
+  return BaseCrypt.UnPadding(std::move(plain.value()));
 }
 
 }  // namespace quorvane::sym::block

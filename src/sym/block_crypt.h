@@ -14,9 +14,9 @@ class Crypt : public sym::Crypt {
   // Pads, then chains as the mode says: CBC, a keystream (CFB, CTR, OFB, any length) or
   // block by block (ECB, GCM). Fails when the IV is not one block long (in every mode) or
   // when a CBC/ECB input is not whole blocks (possible only without padding).
-  factory::OrError<factory::Bytes> EncryptByte(factory::Bytes plain) override;
+  utils::Result<factory::Bytes> EncryptByte(factory::Bytes plain) override;
   // Requires whole blocks in every mode, then un-pads.
-  factory::OrError<factory::Bytes> DecryptByte(factory::Bytes cipher) override;
+  utils::Result<factory::Bytes> DecryptByte(factory::Bytes cipher) override;
 
   const factory::BaseCrypt BaseCrypt;
   factory::KeyedBlock Block;
@@ -24,7 +24,7 @@ class Crypt : public sym::Crypt {
  private:
   // Runs `data` through the CBC mode, the keystream or the bare block cipher of the
   // given direction.
-  factory::OrError<factory::Bytes> transform(factory::Bytes data, bool encrypt);
+  utils::Result<factory::Bytes> transform(factory::Bytes data, bool encrypt);
 };
 
 }  // namespace quorvane::sym::block

@@ -16,8 +16,6 @@ namespace {
 
 using factory::Bytes;
 using factory::CipherMode;
-using factory::Fail;
-using factory::OrError;
 using factory::PaddingMethod;
 
 // The fitted key lengths a cipher takes: from min to max in steps of step. A refused
@@ -75,35 +73,34 @@ constexpr BlockCipher kTwoFish = blockCipher<CryptoPP::Twofish>(16, {"Twofish", 
 constexpr int kRc4KeyFit = 8;
 constexpr KeyRule kRc4Rule{"RC4", 1, 256, 1};
 
-OrError<BlockCryptPtr> newBlockCrypt(const BlockCipher& cipher, CipherMode mode,
+utils::Result<BlockCryptPtr> newBlockCrypt(const BlockCipher& cipher, CipherMode mode,
                                      PaddingMethod padding, const std::string& key,
                                      const std::string& iv, int keyFit) {
-  OrError<factory::BaseCrypt> base =
+  utils::Result<factory::BaseCrypt> base =
       factory::NewBaseCrypt(mode, padding, iv, static_cast<int>(cipher.blockSize));
-  if (!base.ok()) return Fail<BlockCryptPtr>(std::move(base.error));
+  if (!base.has_value()) return utils::Fail(base.error());
   // Checked on the length alone, so a huge fitting size is refused before it is built.
   std::string refused = cipher.rule.Refusal(factory::SyncPaddingLength(key.size(), keyFit));
-  if (!refused.empty()) return Fail<BlockCryptPtr>(std::move(refused));
+  if (!refused.empty()) return utils::Fail(std::move(refused));
   try {
-    return {std::make_unique<block::Crypt>(std::move(base.value),
-                                           cipher.key(factory::SyncPadding(key, keyFit))),
-            {}};
+    return std::make_unique<block::Crypt>(std::move(base.value()),
+                                          cipher.key(factory::SyncPadding(key, keyFit)));
   } catch (const CryptoPP::Exception& e) {
     // The rule above should have refused every length the cipher refuses.
-    return Fail<BlockCryptPtr>(e.what());
+    return utils::Fail(e.what());
   }
 }
 
 // The constructor of a cipher whose key fitting is fixed by its table row.
 template <const BlockCipher& Cipher>
-OrError<BlockCryptPtr> fixedKeyFit(CipherMode mode, PaddingMethod padding, const std::string& key,
+utils::Result<BlockCryptPtr> fixedKeyFit(CipherMode mode, PaddingMethod padding, const std::string& key,
                                    const std::string& iv) {
   return newBlockCrypt(Cipher, mode, padding, key, iv, Cipher.keyFit);
 }
 
 }  // namespace
 
-OrError<BlockCryptPtr> NewAesCrypt(CipherMode mode, PaddingMethod padding, const std::string& key,
+utils::Result<BlockCryptPtr> NewAesCrypt(CipherMode mode, PaddingMethod padding, const std::string& key,
                                    const std::string& iv, int keySize) {
   return newBlockCrypt(kAes, mode, padding, key, iv, keySize);
 }
@@ -116,17 +113,16 @@ BlockConstructor& NewTeaCrypter = fixedKeyFit<kTea>;
 BlockConstructor& NewXTeaCrypt = fixedKeyFit<kXTea>;
 BlockConstructor& NewTwoFishCrypt = fixedKeyFit<kTwoFish>;
 
-OrError<std::unique_ptr<rc4::Crypt>> NewRc4Crypt(const std::string& key) {
+utils::Result<std::unique_ptr<rc4::Crypt>> NewRc4Crypt(const std::string& key) {
   std::string refused = kRc4Rule.Refusal(factory::SyncPaddingLength(key.size(), kRc4KeyFit));
-  if (!refused.empty()) return Fail<std::unique_ptr<rc4::Crypt>>(std::move(refused));
-  OrError<factory::BaseCrypt> base =
+  if (!refused.empty()) return utils::Fail(std::move(refused));
+  utils::Result<factory::BaseCrypt> base =
       factory::NewBaseCrypt(CipherMode::CBC, PaddingMethod::PKCS7, {}, 8);
   try {
-    return {
-        std::make_unique<rc4::Crypt>(std::move(base.value), factory::SyncPadding(key, kRc4KeyFit)),
-        {}};
+    return std::make_unique<rc4::Crypt>(std::move(base.value()),
+                                        factory::SyncPadding(key, kRc4KeyFit));
   } catch (const CryptoPP::Exception& e) {
-    return Fail<std::unique_ptr<rc4::Crypt>>(e.what());
+    return utils::Fail(e.what());
   }
 }
 

@@ -17,7 +17,7 @@ namespace quorvane::sym {
 using BlockCryptPtr = std::unique_ptr<block::Crypt>;
 
 // Mode, padding, key, IV.
-using BlockConstructor = factory::OrError<BlockCryptPtr>(factory::CipherMode mode,
+using BlockConstructor = utils::Result<BlockCryptPtr>(factory::CipherMode mode,
                                                          factory::PaddingMethod padding,
                                                          const std::string& key,
                                                          const std::string& iv);
@@ -25,7 +25,7 @@ using BlockConstructor = factory::OrError<BlockCryptPtr>(factory::CipherMode mod
 // Mode, padding, key, IV, key size. The key is fitted to keySize bytes (the page sends
 // 16, 24 or 32); the fitted key must be 16, 24 or 32 bytes, so with keySize 16 a 32-byte
 // key is used whole as AES-256 and a 48-byte key is refused. The IV is fitted to 16.
-factory::OrError<BlockCryptPtr> NewAesCrypt(factory::CipherMode mode,
+utils::Result<BlockCryptPtr> NewAesCrypt(factory::CipherMode mode,
                                             factory::PaddingMethod padding, const std::string& key,
                                             const std::string& iv, int keySize);
 
@@ -52,6 +52,6 @@ extern BlockConstructor& NewTwoFishCrypt;
 
 // The key is fitted to 8 bytes: keys whose length is a multiple of 8 up to 256 are used
 // unchanged, longer multiples of 8 are refused, any other key is zero-filled or cut to 8.
-factory::OrError<std::unique_ptr<rc4::Crypt>> NewRc4Crypt(const std::string& key);
+utils::Result<std::unique_ptr<rc4::Crypt>> NewRc4Crypt(const std::string& key);
 
 }  // namespace quorvane::sym

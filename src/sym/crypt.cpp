@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "sym/codec.h"
+#include "utils/base64/base64.h"
 #include "utils/convert/convert.h"
 
 namespace quorvane::sym {
@@ -24,39 +25,37 @@ bool selects(std::string_view value, std::string_view word) {
 
 }  // namespace
 
-TextResult Crypt::Encrypt(const std::string& text, const std::string& inputType,
-                          const std::string& outputType) {
+utils::Result<std::string> Crypt::Encrypt(const std::string& text, const std::string& inputType,
+                                          const std::string& outputType) {
   factory::Bytes plain;
   if (selects(inputType, "gbk")) {
     // The text's bytes are read as GBK and re-encoded as UTF-8; what forms no GBK
     // character becomes U+FFFD.
-    utils::convert::Conversion converted = utils::convert::GbkToUtf8(text);
-    if (!converted.ok()) return {{}, "inputType:" + converted.error};
-    plain = std::move(converted.data);
+    utils::Result<std::string> converted = utils::convert::GbkToUtf8(text);
+    if (!converted) return utils::Fail("inputType:" + converted.error());
+    plain = *std::move(converted);
   } else {
     // Room for the padding up front, so it is appended without another copy.
     plain.reserve(text.size() + kMaxPadding);
     plain.append(text);
   }
-  factory::OrError<factory::Bytes> cipher = EncryptByte(std::move(plain));
-  if (!cipher.ok()) return {{}, std::move(cipher.error)};
-  if (selects(outputType, "base64")) return {encodeBase64(cipher.value), {}};
-  return {encodeHex(cipher.value), {}};
+  utils::Result<factory::Bytes> cipher = EncryptByte(std::move(plain));
+  if (!cipher) return utils::Fail(cipher.error());
+  if (selects(outputType, "base64")) return utils::base64::Encode(*cipher);
+  return encodeHex(*cipher);
 }
 
-TextResult Crypt::Decrypt(const std::string& text, const std::string& inputType,
-                          const std::string& outputType) {
-  factory::OrError<factory::Bytes> cipher =
-      selects(outputType, "base64") ? decodeBase64(text) : decodeHex(text);
-  if (!cipher.ok()) return {{}, "outputType:" + cipher.error};
-  factory::OrError<factory::Bytes> plain = DecryptByte(std::move(cipher.value));
-  if (!plain.ok()) return {{}, "DecryptByte:" + plain.error};
-  if (selects(inputType, "gbk")) {
-    utils::convert::Conversion converted = utils::convert::Utf8ToGbk(plain.value);
-    if (!converted.ok()) return {{}, "inputType:" + converted.error};
-    return {std::move(converted.data), {}};
-  }
-  return {std::move(plain.value), {}};
+utils::Result<std::string> Crypt::Decrypt(const std::string& text, const std::string& inputType,
+                                          const std::string& outputType) {
+  utils::Result<factory::Bytes> cipher =
+      selects(outputType, "base64") ? utils::base64::Decode(text) : decodeHex(text);
+  if (!cipher) return utils::Fail("outputType:" + cipher.error());
+  utils::Result<factory::Bytes> plain = DecryptByte(*std::move(cipher));
+  if (!plain) return utils::Fail("DecryptByte:" + plain.error());
+  if (!selects(inputType, "gbk")) return plain;
+  utils::Result<std::string> converted = utils::convert::Utf8ToGbk(*plain);
+  if (!converted) return utils::Fail("inputType:" + converted.error());
+  return converted;
 }
 
 }  // namespace quorvane::sym

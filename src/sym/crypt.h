@@ -7,21 +7,14 @@
 
 namespace quorvane::sym {
 
-// The outcome of a text-level operation. It failed exactly when error is non-empty; an
-// empty result with an empty error is a success.
-struct TextResult {
-  std::string result;
-  std::string error;
-};
-
 class Crypt {
  public:
   virtual ~Crypt() = default;
 
   // Byte layer: the engine's own padding, chaining and un-padding. The bytes are taken by
   // value and transformed in place, so moving a large text in costs no copy.
-  virtual factory::OrError<factory::Bytes> EncryptByte(factory::Bytes plain) = 0;
-  virtual factory::OrError<factory::Bytes> DecryptByte(factory::Bytes cipher) = 0;
+  virtual utils::Result<factory::Bytes> EncryptByte(factory::Bytes plain) = 0;
+  virtual utils::Result<factory::Bytes> DecryptByte(factory::Bytes cipher) = 0;
 
   // Text layer. inputType "gbk" (any letter case) reads the text's bytes as GBK before
   // encrypting and writes the decrypted bytes back as GBK; anything else uses the bytes
@@ -31,9 +24,9 @@ class Crypt {
   // Errors: Encrypt passes the byte layer's error unchanged; Decrypt prefixes decoding
   // errors with "outputType:", byte-layer errors with "DecryptByte:" and character-set
   // errors with "inputType:".
-  TextResult Encrypt(const std::string& text, const std::string& inputType,
+  utils::Result<std::string> Encrypt(const std::string& text, const std::string& inputType,
                      const std::string& outputType);
-  TextResult Decrypt(const std::string& text, const std::string& inputType,
+  utils::Result<std::string> Decrypt(const std::string& text, const std::string& inputType,
                      const std::string& outputType);
 };
 

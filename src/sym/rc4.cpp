@@ -9,17 +9,16 @@
 namespace quorvane::sym::rc4 {
 
 using factory::Bytes;
-using factory::OrError;
 
 namespace {
 
 // XORs in place: Crypto++ allows the output buffer to be the input buffer.
-OrError<Bytes> xorKeystream(CryptoPP::SymmetricCipher& state, Bytes data) {
+utils::Result<Bytes> xorKeystream(CryptoPP::SymmetricCipher& state, Bytes data) {
   if (!data.empty()) {
     auto* bytes = reinterpret_cast<CryptoPP::byte*>(data.data());
     state.ProcessData(bytes, bytes, data.size());
   }
-  return {std::move(data), {}};
+  return data;
 }
 
 }  // namespace
@@ -31,11 +30,11 @@ Crypt::Crypt(factory::BaseCrypt base, const Bytes& key)
       Rc4Decrypt(std::make_unique<CryptoPP::Weak::ARC4>(
           reinterpret_cast<const CryptoPP::byte*>(key.data()), key.size())) {}
 
-OrError<Bytes> Crypt::EncryptByte(Bytes plain) {
+utils::Result<Bytes> Crypt::EncryptByte(Bytes plain) {
   return xorKeystream(*Rc4Encrypt, std::move(plain));
 }
 
-OrError<Bytes> Crypt::DecryptByte(Bytes cipher) {
+utils::Result<Bytes> Crypt::DecryptByte(Bytes cipher) {
   return xorKeystream(*Rc4Decrypt, std::move(cipher));
 }
 

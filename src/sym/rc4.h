@@ -17,9 +17,9 @@ class Crypt : public sym::Crypt {
   Crypt(factory::BaseCrypt base, const factory::Bytes& key);
 
   // XOR with the encryption keystream, which advances with use.
-  factory::OrError<factory::Bytes> EncryptByte(factory::Bytes plain) override;
+  utils::Result<factory::Bytes> EncryptByte(factory::Bytes plain) override;
   // XOR with a second keystream keyed alike, advanced only by decryption.
-  factory::OrError<factory::Bytes> DecryptByte(factory::Bytes cipher) override;
+  utils::Result<factory::Bytes> DecryptByte(factory::Bytes cipher) override;
 
   // Made with fixed values (CBC, PKCS7, no IV, 8) like every engine's settings; no RC4
   // operation reads it.

@@ -8,11 +8,11 @@
 #include "sym/ciphers.h"
 #include "sym/crypt.h"
 #include "sym/factory/factory.h"
+#include "utils/utf8/utf8.h"
 
 namespace quorvane::sym {
 namespace {
 
-using factory::OrError;
 using CryptPtr = std::unique_ptr<Crypt>;
 
 // The value of `name` in `table`, or value 0 for a name the table lacks.
@@ -23,12 +23,12 @@ Enum lookup(const std::map<std::string, Enum>& table, const std::string& name) {
 }
 
 template <typename Engine>
-OrError<CryptPtr> asCrypt(OrError<std::unique_ptr<Engine>> made) {
-  if (!made.ok()) return factory::Fail<CryptPtr>(std::move(made.error));
-  return {std::move(made.value), {}};
+utils::Result<CryptPtr> asCrypt(utils::Result<std::unique_ptr<Engine>> made) {
+  if (!made.has_value()) return utils::Fail(made.error());
+  return std::move(made.value());
 }
 
-OrError<CryptPtr> newSymCrypt(const std::string& algorithm, const std::string& key,
+utils::Result<CryptPtr> newSymCrypt(const std::string& algorithm, const std::string& key,
                               const std::string& iv, const std::string& modeName,
                               const std::string& paddingName, int keySize) {
   using factory::SymmetricAlgorithm;
@@ -57,35 +57,6 @@ OrError<CryptPtr> newSymCrypt(const std::string& algorithm, const std::string& k
   return asCrypt(NewAesCrypt(mode, padding, key, iv, keySize));
 }
 
-// Length of the valid UTF-8 sequence starting at text[i], or 0 when the byte there does
-// not begin one (overlong forms, surrogates and values past U+10FFFF are invalid).
-std::size_t validSequenceLength(const std::string& text, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  if (b0 < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    if (b0 == 0xE0) low = 0xA0;
-    if (b0 == 0xED) high = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    if (b0 == 0xF0) low = 0x90;
-    if (b0 == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  const auto b1 = static_cast<unsigned char>(text[i + 1]);
-  if (b1 < low || b1 > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
 // Appends `text` as the body of a JSON string: quotes, backslashes and control characters
 // escaped, "<", ">" and "&" written as \u003c, \u003e and \u0026 so the reply can sit in
 // HTML, and each byte that is not part of valid UTF-8 replaced by U+FFFD.
@@ -94,7 +65,8 @@ void appendJsonString(std::string& out, const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      const std::size_t length = validSequenceLength(text, i);
+      char32_t cp = 0;
+      const std::size_t length = utils::utf8::Decode(text, i, cp);
       if (length == 0) {
         out.append("\xEF\xBF\xBD");
         ++i;
@@ -131,13 +103,13 @@ std::string run(const std::string& algorithm, const std::string& text, const std
                 const std::string& padding, Operation operation) {
   Result result;
   try {
-    OrError<CryptPtr> crypt = newSymCrypt(algorithm, key, iv, mode, padding, keySize);
-    if (!crypt.ok()) {
-      result.Msg = std::move(crypt.error);
+    utils::Result<CryptPtr> crypt = newSymCrypt(algorithm, key, iv, mode, padding, keySize);
+    if (!crypt.has_value()) {
+      result.Msg = crypt.error();
     } else {
-      TextResult done = operation(*crypt.value, text);
-      result.Success = done.error.empty();
-      result.Msg = result.Success ? std::move(done.result) : std::move(done.error);
+      utils::Result<std::string> done = operation(*crypt.value(), text);
+      result.Success = done.has_value();
+      result.Msg = result.Success ? *std::move(done) : done.error();
     }
   } catch (const std::exception& e) {
     // The engines report their failures as values; a library exception (Crypto++ or

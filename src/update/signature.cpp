@@ -2,10 +2,11 @@
 
 #include <fstream>
 
-#include <cryptopp/base64.h>
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
 #include <cryptopp/xed25519.h>
+
+#include "utils/base64/base64.h"
 
 #ifndef QUORVANE_UPDATE_PUBLIC_KEY
 #define QUORVANE_UPDATE_PUBLIC_KEY ""
@@ -21,7 +22,9 @@ std::string VerifyFileSignature(const std::string& path, const std::string& sign
   try {
     std::string key, signature;
     CryptoPP::StringSource(publicKeyHex, true, new CryptoPP::HexDecoder(new CryptoPP::StringSink(key)));
-    CryptoPP::StringSource(signatureBase64, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(signature)));
+    auto decoded = utils::base64::Decode(signatureBase64);
+    if (!decoded) return "更新包签名无效";
+    signature = *std::move(decoded);
     if (key.size() != CryptoPP::ed25519PublicKey::PUBLIC_KEYLENGTH) return "更新公钥无效";
     if (signature.size() != CryptoPP::ed25519Signer::SIGNATURE_LENGTH) return "更新包签名无效";
     CryptoPP::ed25519::Verifier verifier(reinterpret_cast<const CryptoPP::byte*>(key.data()));

@@ -1,11 +1,9 @@
 #include "utils/files.h"
 
-#include <cryptopp/base64.h>
-#include <cryptopp/filters.h>
-
 #include <iostream>
 
 #include "log/log.h"
+#include "utils/base64/base64.h"
 #include "utils/file/file.h"
 
 namespace quorvane::utils {
@@ -80,10 +78,7 @@ std::string Files::FileToBase64(const std::string& path) const {
     std::cout << "Error opening file: " << error << std::endl;
     return "";
   }
-  std::string encoded;
-  CryptoPP::StringSource source(
-      data, true, new CryptoPP::Base64Encoder(new CryptoPP::StringSink(encoded), false));
-  return encoded;
+  return base64::Encode(data);
 }
 
 std::string Files::SaveFileDialog(const std::string& defaultFilename) const {

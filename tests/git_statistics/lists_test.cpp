@@ -142,7 +142,6 @@ TEST(Text, CjkTest) {
   EXPECT_FALSE(isZh(""));
   EXPECT_FALSE(isZh("ｱｲｳ"));  // half-width katakana
   EXPECT_FALSE(isZh("가나"));   // hangul
-  EXPECT_EQ(toLower("ÄBC Straße"), "äbc straße");
 }
 
 }  // namespace

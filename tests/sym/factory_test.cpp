@@ -91,10 +91,10 @@ TEST(UnPadding, CountMethodsAndZero) {
       {"Zero no trailing zero", ZeroUnPadding, "010200ff", "010200ff", ""},
   };
   for (const UnpadCase& c : cases) {
-    OrError<Bytes> got = c.unpad(Unhex(c.inputHex));
-    EXPECT_EQ(got.error, c.error) << c.name;
+    utils::Result<Bytes> got = c.unpad(Unhex(c.inputHex));
+    EXPECT_EQ(got.error(), c.error) << c.name;
     if (c.error.empty()) {
-      EXPECT_EQ(Hex(got.value), c.expectedHex) << c.name;
+      EXPECT_EQ(Hex(got.value()), c.expectedHex) << c.name;
     }
   }
 }
@@ -113,7 +113,7 @@ TEST(UnPadding, UndoesPaddingForEveryLength) {
         const Bytes padded = pad(data, blockSize);
         EXPECT_EQ(padded.size() % blockSize, 0u);
         EXPECT_GT(padded.size(), data.size());
-        EXPECT_EQ(unpad(padded).value, data) << length;
+        EXPECT_EQ(unpad(padded).value(), data) << length;
       }
     }
   }
@@ -149,9 +149,9 @@ TEST(SyncPadding, LengthOfHugeSizeIsComputedWithoutBuilding) {
 }
 
 TEST(BaseCryptTest, RefusesUnknownPadding) {
-  EXPECT_EQ(NewBaseCrypt(CipherMode::CBC, static_cast<PaddingMethod>(9), "", 8).error,
+  EXPECT_EQ(NewBaseCrypt(CipherMode::CBC, static_cast<PaddingMethod>(9), "", 8).error(),
             "invalid padding method");
-  EXPECT_EQ(NewBaseCrypt(CipherMode::CBC, static_cast<PaddingMethod>(-1), "", 8).error,
+  EXPECT_EQ(NewBaseCrypt(CipherMode::CBC, static_cast<PaddingMethod>(-1), "", 8).error(),
             "invalid padding method");
 }
 
@@ -163,10 +163,10 @@ TEST(BaseCryptTest, ModeCallablesByMode) {
   } cases[] = {{0, false, true},  {1, true, false},  {2, true, false},  {3, true, false},
                {4, false, false}, {5, false, false}, {6, false, false}, {-3, false, false}};
   for (const Case& c : cases) {
-    OrError<BaseCrypt> made =
+    utils::Result<BaseCrypt> made =
         NewBaseCrypt(static_cast<CipherMode>(c.mode), PaddingMethod::PKCS7, "iv", 16);
-    ASSERT_TRUE(made.ok());
-    const BaseCrypt& b = made.value;
+    ASSERT_TRUE(made.has_value());
+    const BaseCrypt& b = made.value();
     EXPECT_EQ(static_cast<bool>(b.CipherEncryptModeFactory), c.keystream) << c.mode;
     EXPECT_EQ(static_cast<bool>(b.CipherDecryptModeFactory), c.keystream) << c.mode;
     EXPECT_EQ(static_cast<bool>(b.EncryptCBCMode), c.cbc) << c.mode;
@@ -177,11 +177,11 @@ TEST(BaseCryptTest, ModeCallablesByMode) {
 }
 
 TEST(BaseCryptTest, NoPaddingPassesDataThrough) {
-  OrError<BaseCrypt> made = NewBaseCrypt(CipherMode::ECB, PaddingMethod::NoPadding, "", 8);
-  ASSERT_TRUE(made.ok());
-  EXPECT_EQ(made.value.Padding("abc", 8), "abc");
-  EXPECT_EQ(made.value.UnPadding("").value, "");
-  EXPECT_TRUE(made.value.UnPadding("").ok());
+  utils::Result<BaseCrypt> made = NewBaseCrypt(CipherMode::ECB, PaddingMethod::NoPadding, "", 8);
+  ASSERT_TRUE(made.has_value());
+  EXPECT_EQ(made.value().Padding("abc", 8), "abc");
+  EXPECT_EQ(made.value().UnPadding("").value(), "");
+  EXPECT_TRUE(made.value().UnPadding("").has_value());
 }
 
 TEST(NameTables, HoldExactlyTheNamesAndNumbers) {

@@ -10,6 +10,7 @@
 #include "bridge/json.h"
 #include "sym/codec.h"
 #include "sym/sym.h"
+#include "utils/base64/base64.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ bool DecryptOnce(const std::uint8_t* data, std::size_t size) {
   if (shape & 4) text.resize(text.size() / 8 * 8);
   if ((shape & 3) != 3) {
     const bool base64 = outputType.size() == 6 && (outputType[0] | 0x20) == 'b';
-    text = base64 ? quorvane::sym::encodeBase64(text) : quorvane::sym::encodeHex(text);
+    text = base64 ? quorvane::utils::base64::Encode(text) : quorvane::sym::encodeHex(text);
   }
 
   quorvane::sym::Sym sym;

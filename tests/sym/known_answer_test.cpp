@@ -23,7 +23,7 @@ struct Vector {
   const char* cipher;
 };
 
-using Constructor = factory::OrError<std::unique_ptr<block::Crypt>> (*)(CipherMode, PaddingMethod,
+using Constructor = utils::Result<std::unique_ptr<block::Crypt>> (*)(CipherMode, PaddingMethod,
                                                                         const std::string&,
                                                                         const std::string&);
 
@@ -31,9 +31,9 @@ using Constructor = factory::OrError<std::unique_ptr<block::Crypt>> (*)(CipherMo
 void CheckVectors(Constructor make, const std::vector<Vector>& vectors) {
   for (const Vector& v : vectors) {
     auto made = make(CipherMode::ECB, PaddingMethod::NoPadding, Unhex(v.key), "");
-    ASSERT_TRUE(made.ok()) << made.error;
-    EXPECT_EQ(Hex(made.value->EncryptByte(Unhex(v.plain)).value), v.cipher) << v.key;
-    EXPECT_EQ(Hex(made.value->DecryptByte(Unhex(v.cipher)).value), v.plain) << v.key;
+    ASSERT_TRUE(made.has_value()) << made.error();
+    EXPECT_EQ(Hex(made.value()->EncryptByte(Unhex(v.plain)).value()), v.cipher) << v.key;
+    EXPECT_EQ(Hex(made.value()->DecryptByte(Unhex(v.cipher)).value()), v.plain) << v.key;
   }
 }
 
@@ -58,7 +58,7 @@ TEST(KnownAnswer, TwofishKeyOf24BytesIsCutTo16) {
   auto first16 =
       NewTwoFishCrypt(CipherMode::ECB, PaddingMethod::NoPadding, key24.substr(0, 16), "");
   const std::string block(16, '\0');
-  EXPECT_EQ(cut.value->EncryptByte(block).value, first16.value->EncryptByte(block).value);
+  EXPECT_EQ(cut.value()->EncryptByte(block).value(), first16.value()->EncryptByte(block).value());
 }
 
 TEST(KnownAnswer, Tea) {
@@ -132,8 +132,8 @@ TEST(KnownAnswer, TeaAndXteaMatchTheReferenceCode) {
     const std::string key = bytes(16), block = bytes(8);
     auto teaCrypt = NewTeaCrypter(CipherMode::ECB, PaddingMethod::NoPadding, key, "");
     auto xteaCrypt = NewXTeaCrypt(CipherMode::ECB, PaddingMethod::NoPadding, key, "");
-    ASSERT_EQ(Hex(teaCrypt.value->EncryptByte(block).value), Hex(ReferenceTea(key, block)));
-    ASSERT_EQ(Hex(xteaCrypt.value->EncryptByte(block).value), Hex(ReferenceXtea(key, block)));
+    ASSERT_EQ(Hex(teaCrypt.value()->EncryptByte(block).value()), Hex(ReferenceTea(key, block)));
+    ASSERT_EQ(Hex(xteaCrypt.value()->EncryptByte(block).value()), Hex(ReferenceXtea(key, block)));
   }
 }
 

@@ -8,7 +8,7 @@
 namespace quorvane::sym::testing {
 
 // Bytes from hexadecimal text; the tests only pass well-formed text.
-inline std::string Unhex(std::string_view hex) { return decodeHex(hex).value; }
+inline std::string Unhex(std::string_view hex) { return decodeHex(hex).value(); }
 
 inline std::string Hex(std::string_view bytes) { return encodeHex(bytes); }
 

@@ -19,23 +19,22 @@ Bytes SyncPadding(const Bytes& data, int size) {
   return out;
 }
 
-OrError<BaseCrypt> NewBaseCrypt(CipherMode mode, PaddingMethod padding, const Bytes& iv,
+utils::Result<BaseCrypt> NewBaseCrypt(CipherMode mode, PaddingMethod padding, const Bytes& iv,
                                 int keyLength) {
-  OrError<PaddingPair> pair = NewPaddingMethodFactory(padding);
-  if (!pair.ok()) return Fail<BaseCrypt>(pair.error);
+  utils::Result<PaddingPair> pair = NewPaddingMethodFactory(padding);
+  if (!pair.has_value()) return utils::Fail(pair.error());
   ModeCallables modes = NewCipherModeFactory(mode);
 
-  OrError<BaseCrypt> result;
-  BaseCrypt& base = result.value;
+  BaseCrypt base;
   base.CipherEncryptModeFactory = std::move(modes.CipherEncryptModeFactory);
   base.CipherDecryptModeFactory = std::move(modes.CipherDecryptModeFactory);
   base.EncryptCBCMode = std::move(modes.EncryptCBCMode);
   base.DecryptCBCMode = std::move(modes.DecryptCBCMode);
-  base.Padding = std::move(pair.value.Padding);
-  base.UnPadding = std::move(pair.value.UnPadding);
+  base.Padding = std::move(pair.value().Padding);
+  base.UnPadding = std::move(pair.value().UnPadding);
   base.Iv = SyncPadding(iv, keyLength);
   base.KeyLength = keyLength;
-  return result;
+  return base;
 }
 
 }  // namespace quorvane::sym::factory

@@ -17,12 +17,12 @@ Bytes padWithCount(Bytes data, int blockSize, bool zeroFiller) {
   return data;
 }
 
-OrError<Bytes> unpadByCount(Bytes data) {
-  if (data.empty()) return Fail<Bytes>("empty data");
+utils::Result<Bytes> unpadByCount(Bytes data) {
+  if (data.empty()) return utils::Fail("empty data");
   const auto count = static_cast<unsigned char>(data.back());
-  if (count > data.size()) return Fail<Bytes>("invalid padding size");
+  if (count > data.size()) return utils::Fail("invalid padding size");
   data.resize(data.size() - count);
-  return {std::move(data), {}};
+  return data;
 }
 
 }  // namespace
@@ -61,42 +61,39 @@ Bytes ZeroPadding(Bytes data, int blockSize) {
   return data;
 }
 
-OrError<Bytes> PKCS7UnPadding(Bytes data) { return unpadByCount(std::move(data)); }
+utils::Result<Bytes> PKCS7UnPadding(Bytes data) { return unpadByCount(std::move(data)); }
 
-OrError<Bytes> PKCS5UnPadding(Bytes data) { return unpadByCount(std::move(data)); }
+utils::Result<Bytes> PKCS5UnPadding(Bytes data) { return unpadByCount(std::move(data)); }
 
-OrError<Bytes> ISO10126UnPadding(Bytes data) { return unpadByCount(std::move(data)); }
+utils::Result<Bytes> ISO10126UnPadding(Bytes data) { return unpadByCount(std::move(data)); }
 
-OrError<Bytes> ANSIX923UnPadding(Bytes data) { return unpadByCount(std::move(data)); }
+utils::Result<Bytes> ANSIX923UnPadding(Bytes data) { return unpadByCount(std::move(data)); }
 
-OrError<Bytes> ZeroUnPadding(Bytes data) {
-  if (data.empty()) return Fail<Bytes>("empty data");
+utils::Result<Bytes> ZeroUnPadding(Bytes data) {
+  if (data.empty()) return utils::Fail("empty data");
   const std::size_t last = data.find_last_not_of('\0');
-  if (last == Bytes::npos) return Fail<Bytes>("all zeros data");
+  if (last == Bytes::npos) return utils::Fail("all zeros data");
   data.resize(last + 1);
-  return {std::move(data), {}};
+  return data;
 }
 
-OrError<PaddingPair> NewPaddingMethodFactory(PaddingMethod method) {
+utils::Result<PaddingPair> NewPaddingMethodFactory(PaddingMethod method) {
   switch (method) {
     case PaddingMethod::PKCS5:
-      return {{PKCS5Padding, PKCS5UnPadding}, {}};
+      return PaddingPair{PKCS5Padding, PKCS5UnPadding};
     case PaddingMethod::PKCS7:
-      return {{PKCS7Padding, PKCS7UnPadding}, {}};
+      return PaddingPair{PKCS7Padding, PKCS7UnPadding};
     case PaddingMethod::ZeroPadding:
-      return {{ZeroPadding, ZeroUnPadding}, {}};
+      return PaddingPair{ZeroPadding, ZeroUnPadding};
     case PaddingMethod::NoPadding:
-      return {{[](Bytes data, int) { return data; },
-               [](Bytes data) {
-                 return OrError<Bytes>{std::move(data), {}};
-               }},
-              {}};
+      return PaddingPair{[](Bytes data, int) { return data; },
+                         [](Bytes data) { return utils::Result<Bytes>(std::move(data)); }};
     case PaddingMethod::ANSIX923:
-      return {{ANSIX923Padding, ANSIX923UnPadding}, {}};
+      return PaddingPair{ANSIX923Padding, ANSIX923UnPadding};
     case PaddingMethod::ISO10126:
-      return {{ISO10126Padding, ISO10126UnPadding}, {}};
+      return PaddingPair{ISO10126Padding, ISO10126UnPadding};
   }
-  return Fail<PaddingPair>("invalid padding method");
+  return utils::Fail("invalid padding method");
 }
 
 }  // namespace quorvane::sym::factory

@@ -40,18 +40,18 @@ Bytes ZeroPadding(Bytes data, int blockSize);
 // says, failing with "empty data" on empty input and "invalid padding size" when that
 // count exceeds the length. The pad bytes themselves are not checked, and a count of 0
 // removes nothing.
-OrError<Bytes> PKCS5UnPadding(Bytes data);
-OrError<Bytes> PKCS7UnPadding(Bytes data);
-OrError<Bytes> ISO10126UnPadding(Bytes data);
-OrError<Bytes> ANSIX923UnPadding(Bytes data);
+utils::Result<Bytes> PKCS5UnPadding(Bytes data);
+utils::Result<Bytes> PKCS7UnPadding(Bytes data);
+utils::Result<Bytes> ISO10126UnPadding(Bytes data);
+utils::Result<Bytes> ANSIX923UnPadding(Bytes data);
 // Removes every trailing zero byte: "empty data" on empty input, "all zeros data" when
 // nothing is left. Plaintext that itself ends in zero bytes loses them.
-OrError<Bytes> ZeroUnPadding(Bytes data);
+utils::Result<Bytes> ZeroUnPadding(Bytes data);
 
 // The data is taken by value so a caller that moves it in gets it padded or trimmed in
 // place, without copying large texts.
 using PaddingFunc = std::function<Bytes(Bytes data, int blockSize)>;
-using UnPaddingFunc = std::function<OrError<Bytes>(Bytes data)>;
+using UnPaddingFunc = std::function<utils::Result<Bytes>(Bytes data)>;
 
 struct PaddingPair {
   PaddingFunc Padding;
@@ -60,6 +60,6 @@ struct PaddingPair {
 
 // The pair of one method; NoPadding returns the data unchanged both ways. Any other value
 // fails with "invalid padding method".
-OrError<PaddingPair> NewPaddingMethodFactory(PaddingMethod method);
+utils::Result<PaddingPair> NewPaddingMethodFactory(PaddingMethod method);
 
 }  // namespace quorvane::sym::factory

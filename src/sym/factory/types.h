@@ -2,6 +2,8 @@
 // Value types shared by the cipher factory, the engines and the service.
 #include <cryptopp/cryptlib.h>
 
+#include "utils/result.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -11,22 +13,6 @@ namespace quorvane::sym::factory {
 
 // Raw bytes. A std::string holds any byte values and hands Crypto++ a contiguous buffer.
 using Bytes = std::string;
-
-// A value or the text of the error that prevented it; the value is meaningful only when
-// error is empty (every error text of this package is non-empty).
-template <typename T>
-struct OrError {
-  T value{};
-  std::string error;
-  bool ok() const { return error.empty(); }
-};
-
-template <typename T>
-OrError<T> Fail(std::string error) {
-  OrError<T> result;
-  result.error = std::move(error);
-  return result;
-}
 
 // A keyed block cipher. Crypto++ keys each direction as an object of its own; the
 // keystream modes use the encrypting one, CBC decryption and ECB the decrypting one.

@@ -76,13 +76,12 @@ std::string describeBadUtf8(std::string_view in, std::size_t pos) {
 // Streams `in` through iconv in buffers of kBufferSize bytes. With `replaceInvalid`,
 // undecodable input becomes U+FFFD (only meaningful when the target is UTF-8);
 // otherwise the first bad input ends the conversion with an error.
-Conversion run(const char* to, const char* from, std::string_view in, bool replaceInvalid) {
-  Conversion result;
+Result<std::string> run(const char* to, const char* from, std::string_view in, bool replaceInvalid) {
+  std::string out;
   Converter converter(to, from);
   if (!converter.ok()) {
-    result.error = std::string("cannot open the ") + from + " to " + to +
-                   " converter: " + std::strerror(errno);
-    return result;
+    return Fail(std::string("cannot open the ") + from + " to " + to +
+                " converter: " + std::strerror(errno));
   }
   char buffer[kBufferSize];
   std::size_t pos = 0;
@@ -94,29 +93,21 @@ Conversion run(const char* to, const char* from, std::string_view in, bool repla
     std::size_t outLeft = sizeof buffer;
     const std::size_t rc = iconv(converter.get(), &inPtr, &inLeft, &outPtr, &outLeft);
     const int err = errno;
-    result.data.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
     pos = in.size() - inLeft;
     if (rc != static_cast<std::size_t>(-1) || err == E2BIG) continue;
-    if (err != EILSEQ && err != EINVAL) {
-      result.data.clear();
-      result.error = std::strerror(err);
-      return result;
-    }
-    if (!replaceInvalid) {
-      result.data.clear();
-      result.error = describeBadUtf8(in, pos);
-      return result;
-    }
-    result.data.append(kReplacement);
+    if (err != EILSEQ && err != EINVAL) return Fail(std::strerror(err));
+    if (!replaceInvalid) return Fail(describeBadUtf8(in, pos));
+    out.append(kReplacement);
     pos += badGbkLength(in, pos);
   }
-  return result;
+  return out;
 }
 
 }  // namespace
 
-Conversion GbkToUtf8(std::string_view gbk) { return run("UTF-8", "GBK", gbk, true); }
+Result<std::string> GbkToUtf8(std::string_view gbk) { return run("UTF-8", "GBK", gbk, true); }
 
-Conversion Utf8ToGbk(std::string_view utf8) { return run("GBK", "UTF-8", utf8, false); }
+Result<std::string> Utf8ToGbk(std::string_view utf8) { return run("GBK", "UTF-8", utf8, false); }
 
 }  // namespace quorvane::utils::convert

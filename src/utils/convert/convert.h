@@ -3,21 +3,18 @@
 #include <string>
 #include <string_view>
 
+#include "utils/result.h"
+
 namespace quorvane::utils::convert {
 
-// Bytes in the target character set, or why the conversion failed (then data is empty).
-struct Conversion {
-  std::string data;
-  std::string error;
-  bool ok() const { return error.empty(); }
-};
+// Each conversion gives the bytes in the target character set, or why it failed.
 
 // Reads GBK bytes and writes them as UTF-8. Byte sequences that are no GBK character
 // become U+FFFD; this fails only when the converter itself is unavailable.
-Conversion GbkToUtf8(std::string_view gbk);
+Result<std::string> GbkToUtf8(std::string_view gbk);
 
 // Reads UTF-8 bytes and writes them as GBK. Fails on invalid UTF-8 and on any character
 // GBK cannot represent.
-Conversion Utf8ToGbk(std::string_view utf8);
+Result<std::string> Utf8ToGbk(std::string_view utf8);
 
 }  // namespace quorvane::utils::convert

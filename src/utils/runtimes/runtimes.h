@@ -34,10 +34,6 @@ std::string PreferredLocale();
 // The machine identifier ("" when it cannot be read).
 std::string MachineId();
 
-// Starts a detached process (new session, standard streams on /dev/null) and does not
-// wait for it. Returns an error text, empty on success.
-std::string StartDetached(const std::string& path, const std::vector<std::string>& args);
-
 // Makes the allocator hand every block of 256 KiB or more straight back to the system
 // when it is freed. By default the threshold rises with each large block freed, so the
 // buffers of a large call (a 50 MB text passes through several copies) stay in per-thread

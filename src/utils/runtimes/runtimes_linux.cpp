@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/utsname.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -13,8 +12,6 @@
 #include <map>
 
 #include "utils/runtimes/runtimes.h"
-
-extern char** environ;
 
 namespace quorvane::utils::runtimes {
 namespace {
@@ -125,32 +122,6 @@ std::string MachineId() {
     std::string id;
     if (in && std::getline(in, id) && !id.empty()) return id;
   }
-  return "";
-}
-
-std::string StartDetached(const std::string& path, const std::vector<std::string>& args) {
-  std::vector<std::string> argvStore;
-  argvStore.push_back(path);
-  argvStore.insert(argvStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argvStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attr);
-  for (int fd = 0; fd <= 2; ++fd) {
-    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-  }
-  // A new session detaches the child from our terminal and process group, so it
-  // survives this process and receives none of its signals.
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-  pid_t pid = 0;
-  int rc = ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) return "fork/exec " + path + ": " + std::strerror(rc);
   return "";
 }
 
