@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -138,32 +139,34 @@ TEST_F(HttpTest, SimultaneousSlowCallsDoNotWaitForEachOther) {
 }
 
 TEST_F(HttpTest, CancelAllEndsAFetchInFlight) {
-  // A server that holds the answer until the test ends: only the cancel ends the call.
-  std::mutex mu;
-  std::condition_variable cv;
-  bool arrived = false, release = false;
-  server.server().Get("/hold", [&](const httplib::Request&, httplib::Response& res) {
-    std::unique_lock lock(mu);
-    arrived = true;
-    cv.notify_all();
-    cv.wait_for(lock, std::chrono::seconds(60), [&] { return release; });
+  // A server that holds the answer until released: only the cancel ends the call. The
+  // handler's state is shared, since a held handler may still run after the test body.
+  struct Hold {
+    std::mutex mu;
+    std::condition_variable cv;
+    bool arrived = false, release = false;
+  };
+  auto hold = std::make_shared<Hold>();
+  server.server().Get("/hold", [hold](const httplib::Request&, httplib::Response& res) {
+    std::unique_lock lock(hold->mu);
+    hold->arrived = true;
+    hold->cv.notify_all();
+    hold->cv.wait_for(lock, std::chrono::seconds(60), [&] { return hold->release; });
     res.set_content("late", "text/plain");
   });
   Http service;
   auto call = std::async(std::launch::async, [&] { return service.Get(server.url("/hold")); });
   {
-    std::unique_lock lock(mu);
-    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return arrived; }));
+    std::unique_lock lock(hold->mu);
+    ASSERT_TRUE(hold->cv.wait_for(lock, std::chrono::seconds(20), [&] { return hold->arrived; }));
   }
   service.CancelAll();
   ASSERT_EQ(call.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   EXPECT_EQ(call.get(), "");
   EXPECT_EQ(service.Get(server.url("/hold")), "");  // refused from now on
-  {
-    std::lock_guard lock(mu);
-    release = true;
-    cv.notify_all();
-  }
+  std::lock_guard lock(hold->mu);
+  hold->release = true;
+  hold->cv.notify_all();
 }
 
 TEST_F(HttpTest, ClientStreamsTheBodyAndReportsProgress) {
