@@ -70,8 +70,13 @@ TEST(Runner, CancellingKillsTheProcessGroupAndReapsItPromptly) {
   pids >> shell >> sleeper;
   ASSERT_GT(shell, 0);
   ASSERT_GT(sleeper, 0);
-  EXPECT_TRUE(processGone(shell));
-  EXPECT_TRUE(processGone(sleeper));
+  // The kill reaches the background child asynchronously: give it a moment to end.
+  auto goneSoon = [](int pid) {
+    for (int i = 0; i < 300 && !processGone(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return processGone(pid);
+  };
+  EXPECT_TRUE(goneSoon(shell));
+  EXPECT_TRUE(goneSoon(sleeper));
 
   // A scope that is already cancelled starts nothing.
   ::testing::internal::CaptureStdout();
