@@ -71,7 +71,7 @@ test('the settings come with the page: no bridge call for them at start, and a r
     await page.reload()
     await expect.poll(bridgeCalls).toContain('config.Manager.SetMenus')
     expect(await bridgeCalls()).not.toContain('config.Manager.Get')
-    expect(await page.locator('body').getAttribute('arco-theme')).toBe('dark')
+    await expect(page.locator('body')).toHaveAttribute('arco-theme', 'dark')
   } finally {
     await app.stop()
   }
