@@ -33,13 +33,15 @@ namespace {
 
 // The GTK window where a display exists; otherwise (or when asked) the pages are
 // served to a browser on the loopback interface.
-std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& assets) {
+// `pageAssets` serves the user's own page (the window's, or the browser page that holds the
+// run's token); `publicAssets` serves other requests to the browser shell.
+std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& publicAssets, const shell::AssetLookup& pageAssets) {
   const char* kind = std::getenv("QUORVANE_SHELL");
   const bool wantBrowser = kind && std::string(kind) == "browser";
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   if (!wantBrowser && hasDisplay) {
     std::string error;
-    if (auto window = shell::LoadGtkShell(assets, shell::BuildEnvironment(), &error)) {
+    if (auto window = shell::LoadGtkShell(pageAssets, shell::BuildEnvironment(), &error)) {
       log::Info("window shell: GTK");
       return window;
     }
@@ -47,7 +49,7 @@ std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& assets) {
   }
   log::Info("window shell: browser");
   const char* listen = std::getenv("QUORVANE_LISTEN");
-  return shell::NewBrowserShell(assets, shell::BuildEnvironment(),
+  return shell::NewBrowserShell(publicAssets, pageAssets, shell::BuildEnvironment(),
                                 listen && *listen ? listen : "127.0.0.1:0");
 }
 
@@ -97,10 +99,11 @@ int main(int argc, char** argv) {
     // 9. The window.
     // The page may reach the exchange-rate service the settings name, and its document
     // carries the current settings, so the pages start without asking for them.
+    static const shell::AssetLookup publicAssets = assets::WithConnectSource(assets::Find, settings.currencyApi);
     static const shell::AssetLookup pageAssets = assets::WithSettings(
-        assets::WithConnectSource(assets::Find, settings.currencyApi),
+        publicAssets,
         [&manager] { return config::Json(manager.Get()).dump(-1, ' ', false, config::Json::error_handler_t::replace); });
-    std::unique_ptr<shell::Shell> shell = makeShell(pageAssets);
+    std::unique_ptr<shell::Shell> shell = makeShell(publicAssets, pageAssets);
     shell::BindRuntime(registry, *shell);
     // Every page call runs through the endpoint. Long work that a quit must not wait for
     // (a line count, a download) is cancelled through its service; the endpoint then

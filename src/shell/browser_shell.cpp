@@ -81,8 +81,10 @@ struct Subscriber {
 
 class BrowserShell final : public Shell {
  public:
-  BrowserShell(AssetLookup assets, Environment env, std::string listen, Announce announce)
+  BrowserShell(AssetLookup assets, AssetLookup ownerAssets, Environment env, std::string listen,
+               Announce announce)
       : assets_(std::move(assets)),
+        ownerAssets_(std::move(ownerAssets)),
         env_(std::move(env)),
         token_(randomToken()),
         announce_(std::move(announce)) {
@@ -283,7 +285,9 @@ class BrowserShell final : public Shell {
   void serveAsset(const httplib::Request& req, httplib::Response& res) {
     std::string path = req.path;
     if (path == "/" || path.empty()) path = "/index.html";
-    auto asset = assets_ ? assets_(std::string_view(path).substr(1)) : std::nullopt;
+    // The page loaded from the serving line (or reloaded) has the token in its address.
+    const AssetLookup& lookup = ownerAssets_ && tokenOk(req, true) ? ownerAssets_ : assets_;
+    auto asset = lookup ? lookup(std::string_view(path).substr(1)) : std::nullopt;
     if (!asset) {
       res.status = 404;
       res.set_content("404 page not found", "text/plain");
@@ -361,6 +365,7 @@ class BrowserShell final : public Shell {
   }
 
   AssetLookup assets_;
+  AssetLookup ownerAssets_;
   Environment env_;
   std::string token_;
   Announce announce_;
@@ -385,10 +390,10 @@ class BrowserShell final : public Shell {
 
 }  // namespace
 
-std::unique_ptr<Shell> NewBrowserShell(AssetLookup assets, Environment env, std::string listen,
-                                       Announce announce) {
-  return std::make_unique<BrowserShell>(std::move(assets), std::move(env), std::move(listen),
-                                        std::move(announce));
+std::unique_ptr<Shell> NewBrowserShell(AssetLookup assets, AssetLookup ownerAssets, Environment env,
+                                       std::string listen, Announce announce) {
+  return std::make_unique<BrowserShell>(std::move(assets), std::move(ownerAssets), std::move(env),
+                                        std::move(listen), std::move(announce));
 }
 
 }  // namespace quorvane::shell

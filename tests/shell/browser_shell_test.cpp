@@ -45,6 +45,12 @@ std::optional<Asset> tinyBundle(std::string_view path) {
   return std::nullopt;
 }
 
+// What only the token holder's page may read: the document with the settings.
+std::optional<Asset> ownerBundle(std::string_view path) {
+  if (path == "index.html") return Asset{"<!doctype html><p>hi, owner</p>", "text/html"};
+  return tinyBundle(path);
+}
+
 // Runs a browser shell on a thread for the length of a test.
 class BrowserShellTest : public ::testing::Test {
  protected:
@@ -58,7 +64,7 @@ class BrowserShellTest : public ::testing::Test {
     port = freePort();
     std::promise<std::string> announced;
     auto serving_line = announced.get_future();
-    shellPtr = NewBrowserShell(tinyBundle, Environment{"dev", "linux", "amd64"},
+    shellPtr = NewBrowserShell(tinyBundle, ownerBundle, Environment{"dev", "linux", "amd64"},
                                "127.0.0.1:" + std::to_string(port),
                                [&announced](const std::string& line) { announced.set_value(line); });
     hooks.startUp = [this](Shell&) { started = true; };
@@ -109,6 +115,9 @@ TEST_F(BrowserShellTest, ServesTheBundleAndAnswersCallsInTheDocumentedShape) {
   EXPECT_EQ(page->status, 200);
   EXPECT_EQ(page->body, "<!doctype html><p>hi</p>");
   EXPECT_EQ(client().Get("/assets/missing.js")->status, 404);
+  // The page opened from the serving line gets the owner's document; a wrong token does not.
+  EXPECT_EQ(client().Get("/?token=" + token)->body, "<!doctype html><p>hi, owner</p>");
+  EXPECT_EQ(client().Get("/index.html?token=" + std::string(token.size(), '0'))->body, "<!doctype html><p>hi</p>");
 
   auto ok = call({{"id", 7}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {"x"}}}, token);
   EXPECT_EQ(ok->body, R"({"id":7,"result":"x"})");
