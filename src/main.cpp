@@ -5,7 +5,6 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/app.h"
 #include "app/quit_signals.h"
@@ -117,9 +116,9 @@ int main(int argc, char** argv) {
       services.AttachShell(s);
       notify.server().SetEmitter(&s);
     };
-    hooks.onDomReady = [](shell::Shell& s) {
-      std::thread([&s] { server::Notify(&s, cmd::RequestedPage()); }).detach();
-    };
+    // The hook runs on a bridge worker (the page's document-ready call), which the
+    // shutdown awaits; delivering the page only posts an event.
+    hooks.onDomReady = [](shell::Shell& s) { server::Notify(&s, cmd::RequestedPage()); };
     hooks.onShutdown = [&cancelInFlight](shell::Shell&) {
       cancelInFlight();
       // Give the quit event at most 100 ms to leave before the process ends.

@@ -8,7 +8,6 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "config/default_document.h"
 #include "config/manager.h"
@@ -257,7 +256,9 @@ void Manager::SetMenus(const std::string& pageList) {
   if (!conf.raycast || conf.raycast->scriptPath.empty()) return;
   const std::string folder = conf.raycast->scriptPath;
   if (!utils::file::Exists(folder) || !exporter_) return;
-  std::thread([exporter = exporter_, pageList, folder, log] { exporter(pageList, folder, log); }).detach();
+  // Runs on the caller's thread: a page's call already runs off the window's thread, on a
+  // bridge worker that the shutdown awaits, so the export never outlives the log it writes to.
+  exporter_(pageList, folder, log);
 }
 
 void Bind(bridge::Registry& registry, Manager& manager) {

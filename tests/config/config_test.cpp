@@ -238,10 +238,7 @@ TEST_F(Settings, SetMenusWritesThePageListAndExportsOnlyToAnExistingFolder) {
   conf.raycast = Raycast{home / "scripts"};
   m.Update(conf);
   m.SetMenus(R"([{"name":"regex"}])");
-  for (int i = 0; i < 200 && exports.load() == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The export has ended when the call returns.
   EXPECT_EQ(exports.load(), 1);
   EXPECT_EQ(exportedFolder, home / "scripts");
 }
