@@ -2,7 +2,7 @@
 // The global logger (prefix "-", shown as "[global]") and package-level functions that
 // log through it: log::Info("started"), log::Errorf("cannot read %s: %v", path, error).
 // The call site in each line is that of the caller of these functions.
-#include <source_location>
+#include "log/call_site.h"
 
 #include "log/logger.h"
 
@@ -17,7 +17,7 @@ template <typename... Rest>
 void Print(const Value& first, const Rest&... rest) {
   Global().Print(first, rest...);
 }
-inline void Print(std::source_location site = std::source_location::current()) {
+inline void Print(CallSite site = CallSite::current()) {
   Global().Print(site);
 }
 template <typename... Values>
@@ -29,7 +29,7 @@ template <typename... Rest>
 void Debug(const Value& first, const Rest&... rest) {
   Global().Debug(first, rest...);
 }
-inline void Debug(std::source_location site = std::source_location::current()) {
+inline void Debug(CallSite site = CallSite::current()) {
   Global().Debug(site);
 }
 template <typename... Values>
@@ -41,7 +41,7 @@ template <typename... Rest>
 void Info(const Value& first, const Rest&... rest) {
   Global().Info(first, rest...);
 }
-inline void Info(std::source_location site = std::source_location::current()) {
+inline void Info(CallSite site = CallSite::current()) {
   Global().Info(site);
 }
 template <typename... Values>
@@ -53,7 +53,7 @@ template <typename... Rest>
 void Warn(const Value& first, const Rest&... rest) {
   Global().Warn(first, rest...);
 }
-inline void Warn(std::source_location site = std::source_location::current()) {
+inline void Warn(CallSite site = CallSite::current()) {
   Global().Warn(site);
 }
 template <typename... Values>
@@ -65,7 +65,7 @@ template <typename... Rest>
 void Error(const Value& first, const Rest&... rest) {
   Global().Error(first, rest...);
 }
-inline void Error(std::source_location site = std::source_location::current()) {
+inline void Error(CallSite site = CallSite::current()) {
   Global().Error(site);
 }
 template <typename... Values>
@@ -77,7 +77,7 @@ template <typename... Rest>
 [[noreturn]] void Panic(const Value& first, const Rest&... rest) {
   Global().Panic(first, rest...);
 }
-[[noreturn]] inline void Panic(std::source_location site = std::source_location::current()) {
+[[noreturn]] inline void Panic(CallSite site = CallSite::current()) {
   Global().Panic(site);
 }
 template <typename... Values>
@@ -89,7 +89,7 @@ template <typename... Rest>
 [[noreturn]] void Fatal(const Value& first, const Rest&... rest) {
   Global().Fatal(first, rest...);
 }
-[[noreturn]] inline void Fatal(std::source_location site = std::source_location::current()) {
+[[noreturn]] inline void Fatal(CallSite site = CallSite::current()) {
   Global().Fatal(site);
 }
 template <typename... Values>

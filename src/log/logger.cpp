@@ -86,7 +86,7 @@ void Logger::SetOutput(std::shared_ptr<Writer> output) {
   output_ = std::move(output);
 }
 
-void Logger::Emit(Level level, const std::source_location& site, std::string_view message) {
+void Logger::Emit(Level level, const CallSite& site, std::string_view message) {
   if (!Enabled(level)) return;
   const std::string time = FormatTime(std::chrono::system_clock::now());
   const std::string call_site =
@@ -96,12 +96,12 @@ void Logger::Emit(Level level, const std::source_location& site, std::string_vie
   if (output_) output_->Write(FormatLine(time, name, call_site, PrefixText(prefix_), message));
 }
 
-void Logger::PanicWith(const std::source_location& site, const std::string& message) {
+void Logger::PanicWith(const CallSite& site, const std::string& message) {
   Emit(Level::kPanic, site, message);
   throw PanicError(message);
 }
 
-void Logger::FatalWith(const std::source_location& site, const std::string& message) {
+void Logger::FatalWith(const CallSite& site, const std::string& message) {
   Emit(Level::kFatal, site, message);
   std::fflush(nullptr);
   std::_Exit(1);

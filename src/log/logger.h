@@ -11,7 +11,7 @@
 // Each level has two methods: Info(values...) prints the values one after another, with
 // a blank between two neighbours only when neither is text (see Sprint in
 // log/format.h); Infof(format, values...) applies a printf-like format (see Sprintf).
-// The call site is taken where the method is called, through std::source_location.
+// The call site is taken where the method is called, through CallSite (std::source_location where the library has it).
 //
 // Panic writes its line and then throws PanicError with the message; Fatal writes its
 // line and ends the process with status 1 at once (standard streams are flushed, static
@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <source_location>
+#include "log/call_site.h"
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -78,11 +78,11 @@ class Value {
  public:
   template <OtherThanValue T>
   Value(const T& value,  // NOLINT(google-explicit-constructor): converts at every call
-        std::source_location site = std::source_location::current())
+        CallSite site = CallSite::current())
       : value_(&value), make_(&MakeArgOf<T>), site_(site) {}
 
   detail::Arg ToArg() const { return make_(value_); }
-  const std::source_location& Site() const { return site_; }
+  const CallSite& Site() const { return site_; }
 
  private:
   template <typename T>
@@ -92,7 +92,7 @@ class Value {
 
   const void* value_;
   detail::Arg (*make_)(const void*);
-  std::source_location site_;
+  CallSite site_;
 };
 
 // A format text together with the place it was logged from (see Value).
@@ -100,21 +100,21 @@ class Format {
  public:
   template <TextLike T>
   Format(const T& text,  // NOLINT(google-explicit-constructor): converts at every call
-         std::source_location site = std::source_location::current())
+         CallSite site = CallSite::current())
       : text_(text), site_(site) {}
 
   std::string_view Text() const { return text_; }
-  const std::source_location& Site() const { return site_; }
+  const CallSite& Site() const { return site_; }
 
  private:
   std::string_view text_;
-  std::source_location site_;
+  CallSite site_;
 };
 
 class Logger {
  public:
   // skip is kept for loggers configured by frame count; the call site comes from
-  // std::source_location at the call and no frames are walked, so it has no effect.
+  // CallSite at the call and no frames are walked, so it has no effect.
   Logger(std::string prefix, Level level, int skip, std::shared_ptr<Writer> output);
   Logger(const Logger&) = delete;
   Logger& operator=(const Logger&) = delete;
@@ -138,7 +138,7 @@ class Logger {
   void Print(const Value& first, const Rest&... rest) {
     Log(Level::kPrint, first, rest...);
   }
-  void Print(std::source_location site = std::source_location::current()) {
+  void Print(CallSite site = CallSite::current()) {
     Emit(Level::kPrint, site, "");
   }
   template <typename... Values>
@@ -150,7 +150,7 @@ class Logger {
   void Debug(const Value& first, const Rest&... rest) {
     Log(Level::kDebug, first, rest...);
   }
-  void Debug(std::source_location site = std::source_location::current()) {
+  void Debug(CallSite site = CallSite::current()) {
     Emit(Level::kDebug, site, "");
   }
   template <typename... Values>
@@ -162,7 +162,7 @@ class Logger {
   void Info(const Value& first, const Rest&... rest) {
     Log(Level::kInfo, first, rest...);
   }
-  void Info(std::source_location site = std::source_location::current()) {
+  void Info(CallSite site = CallSite::current()) {
     Emit(Level::kInfo, site, "");
   }
   template <typename... Values>
@@ -174,7 +174,7 @@ class Logger {
   void Warn(const Value& first, const Rest&... rest) {
     Log(Level::kWarn, first, rest...);
   }
-  void Warn(std::source_location site = std::source_location::current()) {
+  void Warn(CallSite site = CallSite::current()) {
     Emit(Level::kWarn, site, "");
   }
   template <typename... Values>
@@ -186,7 +186,7 @@ class Logger {
   void Error(const Value& first, const Rest&... rest) {
     Log(Level::kError, first, rest...);
   }
-  void Error(std::source_location site = std::source_location::current()) {
+  void Error(CallSite site = CallSite::current()) {
     Emit(Level::kError, site, "");
   }
   template <typename... Values>
@@ -198,7 +198,7 @@ class Logger {
   [[noreturn]] void Panic(const Value& first, const Rest&... rest) {
     PanicWith(first.Site(), Join(first, rest...));
   }
-  [[noreturn]] void Panic(std::source_location site = std::source_location::current()) {
+  [[noreturn]] void Panic(CallSite site = CallSite::current()) {
     PanicWith(site, "");
   }
   template <typename... Values>
@@ -210,7 +210,7 @@ class Logger {
   [[noreturn]] void Fatal(const Value& first, const Rest&... rest) {
     FatalWith(first.Site(), Join(first, rest...));
   }
-  [[noreturn]] void Fatal(std::source_location site = std::source_location::current()) {
+  [[noreturn]] void Fatal(CallSite site = CallSite::current()) {
     FatalWith(site, "");
   }
   template <typename... Values>
@@ -236,9 +236,9 @@ class Logger {
   }
 
   // Writes one line when the level is enabled.
-  void Emit(Level level, const std::source_location& site, std::string_view message);
-  [[noreturn]] void PanicWith(const std::source_location& site, const std::string& message);
-  [[noreturn]] void FatalWith(const std::source_location& site, const std::string& message);
+  void Emit(Level level, const CallSite& site, std::string_view message);
+  [[noreturn]] void PanicWith(const CallSite& site, const std::string& message);
+  [[noreturn]] void FatalWith(const CallSite& site, const std::string& message);
 
   std::atomic<std::uint32_t> level_;
   const int skip_;

@@ -1,5 +1,7 @@
 #include "utils/convert/convert.h"
 
+#include "utils/utf8/utf8.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -42,29 +44,9 @@ std::size_t badGbkLength(std::string_view in, std::size_t pos) {
 // Describes the UTF-8 input at `pos` that GBK could not take: either a character it
 // cannot represent or a malformed sequence.
 std::string describeBadUtf8(std::string_view in, std::size_t pos) {
-  const auto b0 = static_cast<unsigned char>(in[pos]);
-  int length = 0;
   char32_t cp = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    cp = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    cp = b0 & 0x07;
-  }
-  bool valid = length > 0 && pos + length <= in.size();
-  for (int i = 1; valid && i < length; ++i) {
-    const auto b = static_cast<unsigned char>(in[pos + i]);
-    valid = (b & 0xC0) == 0x80;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  valid = valid && cp >= kMinimum[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
   char text[96];
-  if (valid) {
+  if (utf8::Decode(in, pos, cp) > 0) {
     std::snprintf(text, sizeof text, "character U+%04X at byte %zu has no GBK form",
                   static_cast<unsigned>(cp), pos);
   } else {
