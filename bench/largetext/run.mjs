@@ -2,7 +2,9 @@
 // executable (browser shell), beside a bare native text area in the same browser run.
 // For each size: the time from a paste into the input to the first drawn output row, the
 // longest main-thread task from the paste until the output is drawn, and the longest task
-// while typing five characters at the end of the pasted text. The bare reference is what
+// while typing five characters at the end of the pasted text. Only the page's work is in
+// the measured time: the text and the paste's clipboard data are handed to the page, and
+// the pasted-into element resolved, before it starts. The bare reference is what
 // the page did before: a native text area given the text, then a second one given the
 // output of the same length, and typing at the end of the first.
 //
@@ -30,19 +32,34 @@ const longestSince = (page, from) =>
 // Hands the text to the page once, outside the measured time.
 const stage = (page, text) => page.evaluate((t) => (window.__text = t), text)
 
+// The clipboard's stand-in for a paste, filled outside the measured time (a real paste
+// reads the clipboard in the browser, which the bare reference does not pay either).
+// Returns how long filling it took the page.
+const stageClipboard = (page) =>
+  page.evaluate(() => {
+    const t0 = performance.now()
+    window.__clipboard = new DataTransfer()
+    window.__clipboard.setData('text/plain', window.__text)
+    return performance.now() - t0
+  })
+
 async function ours(page, url, mb) {
   await page.goto(url)
   await page.getByTestId('menu-item-sym').click()
   const output = page.getByTestId('sym-output')
   await output.locator('textarea').waitFor()
-  await page.getByTestId('sym-input').locator('textarea').fill('')
+  const field = page.getByTestId('sym-input').locator('textarea')
+  await field.fill('')
   await stage(page, textOf(mb))
+  const staging = await stageClipboard(page)
+  // Resolved beforehand: the first script run on an element sets up the harness's own
+  // helper script in the page, a task of 60-120 ms that is not the page's work.
+  const handle = await field.elementHandle()
+  await handle.evaluate(() => 0)
   const t0 = await page.evaluate(() => performance.now())
-  await page.getByTestId('sym-input').locator('textarea').evaluate((el) => {
-    const data = new DataTransfer()
-    data.setData('text/plain', window.__text)
-    el.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
-  })
+  await handle.evaluate((el) =>
+    el.dispatchEvent(new ClipboardEvent('paste', { clipboardData: window.__clipboard, bubbles: true, cancelable: true })),
+  )
   await page.waitForFunction(() => document.querySelector('[data-testid="sym-output"] .ltf-row')?.textContent, null, { timeout: 300_000, polling: 50 })
   const reached = (await page.evaluate(() => performance.now())) - t0
   const pasteStall = await longestSince(page, t0)
@@ -53,7 +70,7 @@ async function ours(page, url, mb) {
   for (const c of 'abcde') await page.keyboard.press(c)
   await page.waitForTimeout(300)
   const typeStall = await longestSince(page, t1)
-  return { reached, pasteStall, typeStall }
+  return { reached, pasteStall, typeStall, staging }
 }
 
 async function bare(page, url, mb) {
@@ -97,6 +114,7 @@ try {
     }
     const ratio = (k) => (rows.ours[k] / Math.max(1, rows.bare[k])).toFixed(2)
     console.log(`  ${String(mb).padStart(3)} MB  ours/bare: paste->output ${ratio('reached')}x, paste stall ${ratio('pasteStall')}x, typing stall ${ratio('typeStall')}x`)
+    console.log(`  ${String(mb).padStart(3)} MB  not counted: the harness filled the paste's clipboard data in ${rows.ours.staging.toFixed(0)} ms`)
   }
 } finally {
   await browser.close()

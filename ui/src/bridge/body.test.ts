@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { SLICE_CHARS, encodeEnvelope, type Envelope } from './body'
+import { LARGE_REPLY_BYTES, SLICE_CHARS, encodeEnvelope, readReply, type Envelope } from './body'
 
 const envelope = (args: unknown[]): Envelope => ({ id: 7, pkg: 'sym', type: 'Sym', method: 'Encrypt', args })
 const noWait = () => Promise.resolve()
@@ -30,5 +30,31 @@ describe('encodeEnvelope', () => {
       tasks++
     })
     expect(tasks).toBe(4)
+  })
+})
+
+describe('readReply', () => {
+  // A body sent in pieces, the way a large reply arrives.
+  const response = (text: string, pieces: number) => {
+    const bytes = new TextEncoder().encode(text)
+    const size = Math.ceil(bytes.length / pieces)
+    let at = 0
+    const body = new ReadableStream<Uint8Array>({
+      pull(controller) {
+        if (at >= bytes.length) return controller.close()
+        controller.enqueue(bytes.slice(at, at + size))
+        at += size
+      },
+    })
+    return new Response(body, { headers: { 'Content-Length': String(bytes.length) } })
+  }
+  const reply = (chars: number) => ({ id: 3, result: JSON.stringify({ success: true, message: 'é€😀"\\\n'.repeat(chars / 8) }) })
+
+  // Pieces of an odd size split multi-byte characters between them.
+  it.each([
+    ['a small reply', reply(800)],
+    ['a large reply', reply(LARGE_REPLY_BYTES)],
+  ])('%s parses as sent', async (_, value) => {
+    expect(await readReply(response(JSON.stringify(value), 7), noWait)).toEqual(value)
   })
 })

@@ -1,8 +1,10 @@
-// The body of a bridge call made over HTTP. A call that carries a large text (a pasted
+// The bodies of a bridge call made over HTTP. A call that carries a large text (a pasted
 // document for a tool) is encoded a slice at a time, each slice in its own task, so the
 // page never stops for the whole text at once: JSON-escaping a 2 MB text and handing it
 // to a Blob takes the main thread about a tenth of a second in Chromium, far longer under
 // load. The slices become one Blob that refers to the parts without copying them again.
+// A large reply is read and decoded as it arrives, then parsed in a task of its own,
+// rather than all at once when the last byte is in.
 
 /** Texts up to this many characters are encoded in one go; longer ones slice by slice. */
 export const SLICE_CHARS = 256 * 1024
@@ -58,4 +60,25 @@ export async function encodeEnvelope(envelope: Envelope, yieldTask: () => Promis
   }
   parts.push(']}')
   return new Blob(parts, JSON_TYPE)
+}
+
+/** Replies longer than this (in bytes) are read piece by piece. */
+export const LARGE_REPLY_BYTES = 1 << 20
+
+/** The parsed JSON of a reply. */
+export async function readReply(response: Response, yieldTask: () => Promise<void> = nextTask): Promise<unknown> {
+  const length = Number(response.headers.get('Content-Length'))
+  if (!response.body || !(length > LARGE_REPLY_BYTES) || typeof TextDecoderStream === 'undefined') return response.json()
+  const reader = response.body.pipeThrough(new TextDecoderStream()).getReader()
+  const parts: string[] = []
+  for (;;) {
+    const { done, value } = await reader.read()
+    if (done) break
+    parts.push(value)
+  }
+  await yieldTask()
+  const reply: unknown = JSON.parse(parts.join(''))
+  // Whoever receives the reply starts in a task of their own.
+  await yieldTask()
+  return reply
 }

@@ -1,7 +1,7 @@
 // The one place that knows how page scripts reach the back end: through the WebKit
 // message handler inside the desktop window, or over HTTP on the loopback interface
 // when the pages run in a browser. Every other module goes through call() and onEvent().
-import { encodeEnvelope } from './body'
+import { encodeEnvelope, readReply } from './body'
 
 export type EventHandler = (name: string, args: unknown[]) => void
 
@@ -87,7 +87,7 @@ export function call<T = unknown>(pkg: string, type: string, method: string, arg
   }
   // A Blob hands the bytes to the network layer in one piece; a string body of a few
   // megabytes costs the page far longer on the main thread (seen in Chromium). Large texts
-  // are encoded slice by slice (see body.ts).
+  // are encoded slice by slice and large replies read as they arrive (see body.ts).
   return encodeEnvelope(envelope)
     .then((body) =>
       fetch('/_bridge/call', {
@@ -98,7 +98,7 @@ export function call<T = unknown>(pkg: string, type: string, method: string, arg
     )
     .then(async (response) => {
       if (!response.ok && response.status === 403) throw new Error('bridge: forbidden')
-      const reply = (await response.json()) as Reply
+      const reply = (await readReply(response)) as Reply
       if (reply.error !== undefined) throw new Error(reply.error)
       return (reply.result ?? null) as T
     })
