@@ -92,13 +92,23 @@ test('hex output, the key tip, and a decryption error shown as the reply', async
   await expect(output(appPage)).toHaveValue(/^\{"success":false,"message":"outputType:/)
 })
 
-// Pastes a text the way the browser delivers a user's paste to the focused field.
-async function paste(field: Locator, text: string) {
-  await field.evaluate((el, value) => {
+// Readies a paste the way the browser delivers a user's paste to a field, and returns what
+// makes it. The text, the clipboard data and the element are handed to the page beforehand:
+// passing megabytes through the test harness, or its first script run on an element, is a
+// long task of the harness's own, not the page's.
+async function readyPaste(field: Locator, text: string): Promise<() => Promise<unknown>> {
+  await field.evaluate((_, value) => {
     const data = new DataTransfer()
     data.setData('text/plain', value)
-    el.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
+    ;(window as unknown as { pasteData: DataTransfer }).pasteData = data
   }, text)
+  const handle = await field.elementHandle()
+  if (!handle) throw new Error('no field to paste into')
+  return () =>
+    handle.evaluate((el) => {
+      const clipboardData = (window as unknown as { pasteData: DataTransfer }).pasteData
+      el.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }))
+    })
 }
 
 const clipboard = (app: { call<T>(pkg: string, type: string, method: string, args?: unknown[]): Promise<T> }) =>
@@ -146,8 +156,9 @@ test('a 2 MB paste reaches the output without freezing the page', async ({ app, 
   const text = line.repeat(Math.ceil(2_000_000 / line.length)).slice(0, 2_000_000)
   await input(appPage).fill('')
   await expect(output(appPage)).toHaveValue('')
+  const paste = await readyPaste(input(appPage), text)
   const started = await appPage.evaluate(() => performance.now())
-  await paste(input(appPage), text)
+  await paste()
   const outputView = appPage.getByTestId('sym-output').locator('[data-large-text]')
   await expect(outputView.locator('.ltf-row').first()).not.toBeEmpty({ timeout: 20_000 })
   const { reached, tasks } = await appPage.evaluate((from) => {
