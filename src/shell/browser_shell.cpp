@@ -160,6 +160,14 @@ class BrowserShell final : public Shell {
     if (!bridge_) return;
     std::string payload = bridge_->EventText(name, args);
     std::lock_guard lock(subsMu_);
+    // Between a page's load and its event stream's connection (or across a reload) no
+    // page listens: the events wait for the next one instead of being lost, as a dialog
+    // asked of the page or the page a launcher requested would be.
+    if (subs_.empty()) {
+      if (backlog_.size() >= kBacklog) backlog_.pop_front();
+      backlog_.push_back(std::move(payload));
+      return;
+    }
     for (const auto& sub : subs_) {
       std::lock_guard subLock(sub->mu);
       if (sub->queue.size() < 10000) sub->queue.push_back(payload);
@@ -252,6 +260,8 @@ class BrowserShell final : public Shell {
     auto sub = std::make_shared<Subscriber>();
     {
       std::lock_guard lock(subsMu_);
+      sub->queue = std::move(backlog_);
+      backlog_.clear();
       subs_.insert(sub);
     }
     res.set_header("Cache-Control", "no-store");
@@ -377,6 +387,9 @@ class BrowserShell final : public Shell {
 
   std::mutex subsMu_;
   std::set<std::shared_ptr<Subscriber>> subs_;
+  // Events emitted while no page listened, oldest first, for the next page that does.
+  static constexpr std::size_t kBacklog = 256;
+  std::deque<std::string> backlog_;
 
   std::mutex dialogMu_;
   std::condition_variable dialogCv_;

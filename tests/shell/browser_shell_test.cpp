@@ -11,8 +11,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -210,16 +212,37 @@ TEST_F(BrowserShellTest, IdleConnectionsAndOpenEventStreamsLeaveThePageAndCallsS
 }
 
 TEST_F(BrowserShellTest, EventsReachConnectedPagesAndDialogsAreAnsweredByThePage) {
-  std::promise<std::string> firstEvent;
-  std::atomic<bool> gotFirst{false};
+  // An event emitted before any page listens waits for the first one that does.
+  shellPtr->Emit("early", Json::array({1}));
+  std::mutex mu;
+  std::condition_variable arrived;
+  std::string stream;
   std::thread listener([&] {
     auto c = client();
     c.Get(("/_bridge/events?token=" + token).c_str(), [&](const char* data, size_t len) {
-      std::string chunk(data, len);
-      if (chunk.rfind("data: ", 0) == 0 && !gotFirst.exchange(true)) firstEvent.set_value(chunk);
+      std::lock_guard lock(mu);
+      stream.append(data, len);
+      arrived.notify_all();
       return true;
     });
   });
+  // The stream's "data: " lines, once `count` have arrived (fewer after 5 s).
+  auto events = [&](std::size_t count) {
+    std::vector<Json> found;
+    std::unique_lock lock(mu);
+    arrived.wait_for(lock, 5s, [&] {
+      found.clear();
+      for (std::size_t at = stream.find("data: "); at != std::string::npos; at = stream.find("data: ", at + 1)) {
+        found.push_back(Json::parse(stream.substr(at + 6, stream.find("\n\n", at) - at - 6)));
+      }
+      return found.size() >= count;
+    });
+    return found;
+  };
+  auto first = events(1);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0]["name"], "early");
+
   // The page says it is ready once subscribed; the document-ready hook runs.
   call({{"id", 1}, {"pkg", "runtime"}, {"type", "Events"}, {"method", "Ready"}, {"args", Json::array()}}, token);
   for (int i = 0; i < 200 && domReady == 0; ++i) std::this_thread::sleep_for(5ms);
@@ -236,13 +259,16 @@ TEST_F(BrowserShellTest, EventsReachConnectedPagesAndDialogsAreAnsweredByThePage
   auto asked = std::async(std::launch::async, [&] {
     return call({{"id", 2}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Ask"}, {"args", Json::array()}}, token)->body;
   });
-  auto future = firstEvent.get_future();
-  ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
-  std::string event = future.get();
-  Json payload = Json::parse(event.substr(6));
-  EXPECT_EQ(payload["name"], "_dialog");
-  EXPECT_EQ(payload["args"][0]["title"], "Pick");
-  int id = payload["args"][0]["id"];
+  auto seen = events(2);
+  int id = 1;  // the shell's first dialog
+  if (seen.size() == 2) {
+    EXPECT_EQ(seen[1]["name"], "_dialog");
+    EXPECT_EQ(seen[1]["args"][0]["title"], "Pick");
+    id = seen[1]["args"][0]["id"];
+  } else {
+    ADD_FAILURE() << "the dialog event did not arrive";
+  }
+  // Answered even when the event went missing, so that the waiting call ends.
   call({{"id", 3}, {"pkg", "runtime"}, {"type", "Dialog"}, {"method", "Answer"}, {"args", {id, "/tmp/x", ""}}}, token);
   EXPECT_EQ(asked.get(), R"({"id":2,"result":"/tmp/x"})");
 
