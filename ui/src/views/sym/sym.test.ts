@@ -56,6 +56,11 @@ describe('shownForReply', () => {
     ['{"success":true,"message":"abc=="}', 'encrypt', 'abc==', false],
     ['{"success":true,"message":""}', 'encrypt', '', false],
     ['{"success":true,"message":"\\u003cb\\u003e"}', 'decrypt', '<b>', false],
+    ['{"success":true,"message":"a\\"b"}', 'decrypt', 'a"b', false],
+    ['{"success":true,"message":"a","more":"b"}', 'encrypt', 'a', false],
+    ['{"success":true,"message":"a\\nb"}', 'decrypt', 'a\nb', false],
+    ['{"success":true,"message":"a"}"}', 'encrypt', '<sym.enc.error>', true],
+    ['{"success":true,"message":"}', 'encrypt', '<sym.enc.error>', true],
     // A failure shows the reply itself, so the user reads the service's error.
     ['{"success":false,"message":"CAST5: keys must be 16 bytes"}', 'encrypt', '{"success":false,"message":"CAST5: keys must be 16 bytes"}', true],
     // Unreadable replies show the failure text of the action.

@@ -125,6 +125,26 @@ export interface Shown {
 /** Message key of the text shown when a call fails or its reply cannot be read. */
 export const failureKey = (action: Action) => (action === 'encrypt' ? 'sym.enc.error' : 'sym.dec.error')
 
+const SUCCESS_HEAD = '{"success":true,"message":"'
+const SUCCESS_TAIL = '"}'
+
+/**
+ * The message of a successful reply whose message needs no unescaping (base64 and hex
+ * always): a view of the reply's own text. Parsing a ciphertext of many megabytes would
+ * copy it once more, on the main thread, and the copy is what costs. The service's
+ * encoder escapes every control character, so a quote or a backslash is all that needs
+ * looking for. Undefined when the reply is anything else.
+ */
+function plainMessage(reply: string): string | undefined {
+  if (!reply.startsWith(SUCCESS_HEAD) || !reply.endsWith(SUCCESS_TAIL)) return undefined
+  const end = reply.length - SUCCESS_TAIL.length
+  if (end < SUCCESS_HEAD.length) return undefined
+  const quote = reply.indexOf('"', SUCCESS_HEAD.length)
+  const backslash = reply.indexOf('\\', SUCCESS_HEAD.length)
+  if (quote !== end || backslash !== -1) return undefined
+  return reply.slice(SUCCESS_HEAD.length, end)
+}
+
 /**
  * The output for a reply: the message of a successful one; the whole reply text of a
  * failed one, so the user reads the service's error; the failure text (in the current
@@ -133,6 +153,8 @@ export const failureKey = (action: Action) => (action === 'encrypt' ? 'sym.enc.e
 export function shownForReply(reply: unknown, action: Action, translate: (key: string) => string): Shown {
   const failure = { output: translate(failureKey(action)), failed: true }
   if (typeof reply !== 'string') return failure
+  const plain = plainMessage(reply)
+  if (plain !== undefined) return { output: plain, failed: false }
   let parsed: unknown
   try {
     parsed = JSON.parse(reply)
