@@ -4,6 +4,13 @@ import type { Page } from '@playwright/test'
 
 const appearance = (settings: Record<string, unknown>) => (settings.appearance ?? {}) as Record<string, unknown>
 const bodyTheme = (page: Page) => page.evaluate(() => document.body.getAttribute('arco-theme'))
+// Left edges within the bar after the action area: the page title and the sidebar switch.
+const barOffsets = (page: Page) =>
+  page.evaluate(() => {
+    const left = (id: string) => document.querySelector(`[data-testid="${id}"]`)!.getBoundingClientRect().left
+    const bar = document.querySelector('[data-testid="page-title"]')!.parentElement!.getBoundingClientRect().left
+    return { title: left('page-title') - bar, sidebarSwitch: left('sidebar-switch') - bar }
+  })
 
 async function openAppearance(page: Page) {
   await page.getByTestId('open-setting').click()
@@ -100,6 +107,7 @@ test('the typesetting font sets and removes the body classes', async ({ app, app
 test('title-bar styles: circular buttons on the left or minimise and close on the right', async ({ app, appPage }) => {
   await expect(appPage.getByTestId('window-close')).toBeVisible()
   await expect(appPage.getByTestId('mac-buttons')).toHaveCount(0)
+  expect(await barOffsets(appPage)).toEqual({ title: 40, sidebarSwitch: 0 })
   await openAppearance(appPage)
   await appPage.getByTestId('title-bar-style').locator('[data-value="darwin"]').click()
   // Off macOS the window is frameless in both styles: the change shows without a restart.
@@ -107,6 +115,27 @@ test('title-bar styles: circular buttons on the left or minimise and close on th
   await expect(appPage.getByTestId('window-close')).toHaveCount(0)
   await expect(appPage.getByTestId('restart-dialog')).toHaveCount(0)
   await expect.poll(() => appearance(app.readSettings()).titleBarStyle).toBe('darwin')
+  // The title 20 pixels into the bar; the sidebar switch moves behind it, to the right.
+  await appPage.keyboard.press('Escape')
+  await expect(appPage.getByTestId('setting-dialog')).toHaveCount(0)
+  await expect.poll(async () => (await barOffsets(appPage)).title).toBe(20)
+  expect((await barOffsets(appPage)).sidebarSwitch).toBeGreaterThan(200)
+})
+
+test('a title-bar button shows its tooltip once the pointer rests on it', async ({ appPage }) => {
+  const tooltip = appPage.getByTestId('bar-tooltip')
+  await appPage.getByTestId('theme-switch').hover()
+  await expect(tooltip).toHaveText('Theme Mode')
+  // Below the button, inside the window.
+  const button = (await appPage.getByTestId('theme-switch').boundingBox())!
+  const box = (await tooltip.boundingBox())!
+  expect(box.y).toBeGreaterThanOrEqual(button.y + button.height)
+  await appPage.getByTestId('always-on-top').hover()
+  await expect(tooltip).toHaveText('Always Top')
+  const edge = (await tooltip.boundingBox())!
+  expect(edge.x + edge.width).toBeLessThanOrEqual(appPage.viewportSize()!.width)
+  await appPage.mouse.move(500, 300)
+  await expect(tooltip).toHaveCount(0)
 })
 
 test('meta+"," and the "openSetting" event open the settings, on a named tab when one is given', async ({ appPage }) => {
