@@ -18,7 +18,9 @@ export function assembleMessages(sources: Record<string, MessageTable>): Record<
   const messages: Record<Locale, MessageTable> = { 'zh-CN': {}, 'zh-TW': {}, 'en-US': {} }
   const frameFirst = Object.keys(sources).sort((a, b) => {
     const frame = (p: string) => (p.includes('/src/locales/') ? 0 : 1)
-    return frame(a) - frame(b) || a.localeCompare(b)
+    // Plain code-unit order: the paths are ASCII, and a locale-aware comparison would load
+    // the collation tables of the script engine's Unicode library at start for nothing.
+    return frame(a) - frame(b) || (a < b ? -1 : a > b ? 1 : 0)
   })
   for (const path of frameFirst) {
     const language = languageOfSource(path)
