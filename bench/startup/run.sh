@@ -8,7 +8,9 @@
 # to the page list file ~/.quorvane/pages.json appearing (quorvane, with HOME set to a fresh
 # temporary folder). Idle memory: PSS summed over the process and its descendants (the
 # WebKit web and network processes) after IDLE_SECONDS of idling. Each program runs RUNS
-# times; medians are printed with the ratios.
+# times; medians are printed with the ratios, and the idle PSS split by process (the
+# program itself, the web process, the network process) into anonymous memory (with shared
+# memory) and file-backed pages (libraries, the executable, fonts).
 #
 # The bare window is built with -DQUORVANE_BENCH=ON; by default it is looked for at
 # bench/startup/bare_window in the folder of QUORVANE_EXE (the build folder).
@@ -70,15 +72,27 @@ process_tree() {
 }
 
 # Sum of PSS in KiB over the tree, into pss_kib; the names of the processes into
-# pss_names.
+# pss_names; the split "main_anon main_file web_anon web_file network_anon network_file"
+# (KiB; anonymous includes shared memory) into pss_split.
 tree_pss() {
-  local pid kib
+  local pid kib anon file comm
+  local -A part=()
   pss_kib=0 pss_names=""
   for pid in $(process_tree "$1"); do
-    kib=$(awk '/^Pss:/ { print $2 }' "/proc/$pid/smaps_rollup" 2>/dev/null || true)
-    pss_kib=$(( pss_kib + ${kib:-0} ))
-    pss_names+="$(cat "/proc/$pid/comm" 2>/dev/null || echo "?") (${kib:-0} KiB) "
+    read -r kib anon file < <(awk '/^Pss:/ { p = $2 } /^Pss_File:/ { f = $2 }
+      END { print p + 0, p - f, f + 0 }' "/proc/$pid/smaps_rollup" 2>/dev/null || echo "0 0 0")
+    comm=$(cat "/proc/$pid/comm" 2>/dev/null || echo "?")
+    pss_kib=$(( pss_kib + kib ))
+    pss_names+="$comm (${kib} KiB) "
+    case $comm in
+      WebKitWebProces) kind=web ;;
+      WebKitNetworkPr) kind=network ;;
+      *) kind=main ;;
+    esac
+    part[${kind}_anon]=$(( ${part[${kind}_anon]:-0} + anon ))
+    part[${kind}_file]=$(( ${part[${kind}_file]:-0} + file ))
   done
+  pss_split="${part[main_anon]:-0} ${part[main_file]:-0} ${part[web_anon]:-0} ${part[web_file]:-0} ${part[network_anon]:-0} ${part[network_file]:-0}"
 }
 
 stop_started() {
@@ -139,9 +153,11 @@ bare_ms=() bare_kib=() q_ms=() q_kib=()
 for i in $(seq 1 "$runs"); do
   run_bare "$i"
   bare_ms+=("$run_ms") bare_kib+=("$pss_kib") bare_names=$pss_names
+  echo "$pss_split" >>"$work/bare.split"
   echo "run $i bare window: start-up ${run_ms} ms, idle PSS $(( pss_kib / 1024 )) MiB"
   run_quorvane "$i"
   q_ms+=("$run_ms") q_kib+=("$pss_kib") q_names=$pss_names
+  echo "$pss_split" >>"$work/quorvane.split"
   echo "run $i quorvane:    start-up ${run_ms} ms, idle PSS $(( pss_kib / 1024 )) MiB"
 done
 
@@ -159,3 +175,20 @@ printf 'start-up  bare window %7.0f ms   quorvane %7.0f ms   ratio %.2f (target 
 printf 'idle PSS  bare window %7.1f MiB  quorvane %7.1f MiB  ratio %.2f (target <= 1.25)\n' \
   "$(awk -v k="$bk" 'BEGIN { print k / 1024 }')" "$(awk -v k="$qk" 'BEGIN { print k / 1024 }')" \
   "$(awk -v a="$qk" -v b="$bk" 'BEGIN { print a / b }')"
+
+# Medians of each part, in MiB, side by side.
+split_medians() {
+  awk '{ for (c = 1; c <= NF; c++) v[c, NR] = $c } END {
+    for (c = 1; c <= NF; c++) {
+      n = 0; for (r = 1; r <= NR; r++) a[++n] = v[c, r]
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+      printf "%s ", (n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2) / 1024
+    }
+    print ""
+  }' "$1"
+}
+echo
+echo "idle PSS by process, medians in MiB (anonymous includes shared memory):"
+paste <(split_medians "$work/bare.split" | tr ' ' '\n') <(split_medians "$work/quorvane.split" | tr ' ' '\n') |
+  awk 'BEGIN { split("main anon,main file-backed,web anon,web file-backed,network anon,network file-backed", name, ",") }
+    NF == 2 { printf "  %-20s bare %6.1f  quorvane %6.1f  difference %+6.1f\n", name[NR], $1, $2, $2 - $1 }'
