@@ -50,12 +50,12 @@ async function ours(page, url, mb) {
   await output.locator('textarea').waitFor()
   const field = page.getByTestId('sym-input').locator('textarea')
   await field.fill('')
-  await stage(page, textOf(mb))
-  const staging = await stageClipboard(page)
   // Resolved beforehand: the first script run on an element sets up the harness's own
-  // helper script in the page, a task of 60-120 ms that is not the page's work.
+  // helper script in the page, which is not the page's work.
   const handle = await field.elementHandle()
   await handle.evaluate(() => 0)
+  await stage(page, textOf(mb))
+  const staging = await stageClipboard(page)
   const t0 = await page.evaluate(() => performance.now())
   await handle.evaluate((el) =>
     el.dispatchEvent(new ClipboardEvent('paste', { clipboardData: window.__clipboard, bubbles: true, cancelable: true })),
