@@ -106,6 +106,8 @@ try {
     const rows = {}
     for (const [name, run] of [['ours', ours], ['bare', bare]]) {
       const page = await browser.newPage({ viewport: { width: 1000, height: 650 } })
+      // A bare text area given 20 MB can hold the page for minutes on a busy machine.
+      page.setDefaultTimeout(600_000)
       await page.addInitScript(observeLongTasks)
       rows[name] = await run(page, app.url, mb)
       await page.close()
