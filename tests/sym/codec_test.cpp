@@ -2,11 +2,11 @@
 // decoder's refusals (base64 is tested with the other shared codecs).
 #include "sym/codec.h"
 
-#include <cryptopp/filters.h>
+#include "support/codec_reference.h"
+
 #include <cryptopp/hex.h>
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 namespace quorvane::sym {
@@ -15,16 +15,10 @@ namespace {
 TEST(Codec, HexMatchesCryptoppAndRoundTrips) {
   EXPECT_EQ(encodeHex("foobar\xff"), "666f6f626172ff");
   EXPECT_EQ(decodeHex("666F6f626172FF").value(), "foobar\xff");
-  std::mt19937 random(7);
-  for (std::size_t length = 0; length < 300; ++length) {
-    std::string bytes(length, '\0');
-    for (char& c : bytes) c = static_cast<char>(random());
-    std::string reference;
-    CryptoPP::StringSource(bytes, true,
-                           new CryptoPP::HexEncoder(new CryptoPP::StringSink(reference), false));
-    EXPECT_EQ(encodeHex(bytes), reference) << length;
-    EXPECT_EQ(decodeHex(encodeHex(bytes)).value(), bytes) << length;
-  }
+  testing::ForRandomBytes([](const std::string& bytes) {
+    EXPECT_EQ(encodeHex(bytes), testing::CryptoppEncoded<CryptoPP::HexEncoder>(bytes)) << bytes.size();
+    EXPECT_EQ(decodeHex(encodeHex(bytes)).value(), bytes) << bytes.size();
+  });
 }
 
 TEST(Codec, StrictHexDecoderRefuses) {

@@ -1,12 +1,11 @@
 // The shared text codecs: base64 against RFC 4648 and Crypto++, its strict decoder's
 // refusals, and UTF-8 decoding, encoding and lower case.
 #include <cryptopp/base64.h>
-#include <cryptopp/filters.h>
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
+#include "support/codec_reference.h"
 #include "utils/base64/base64.h"
 #include "utils/utf8/utf8.h"
 
@@ -30,16 +29,10 @@ TEST(Base64, Rfc4648Vectors) {
 }
 
 TEST(Base64, MatchesCryptoppAndRoundTrips) {
-  std::mt19937 random(7);
-  for (std::size_t length = 0; length < 300; ++length) {
-    std::string bytes(length, '\0');
-    for (char& c : bytes) c = static_cast<char>(random());
-    std::string reference;
-    CryptoPP::StringSource(bytes, true,
-                           new CryptoPP::Base64Encoder(new CryptoPP::StringSink(reference), false));
-    EXPECT_EQ(base64::Encode(bytes), reference) << length;
-    EXPECT_EQ(base64::Decode(base64::Encode(bytes)).value(), bytes) << length;
-  }
+  testing::ForRandomBytes([](const std::string& bytes) {
+    EXPECT_EQ(base64::Encode(bytes), testing::CryptoppEncoded<CryptoPP::Base64Encoder>(bytes)) << bytes.size();
+    EXPECT_EQ(base64::Decode(base64::Encode(bytes)).value(), bytes) << bytes.size();
+  });
 }
 
 TEST(Base64, DecodingSkipsLineBreaksOnlyAndRefusesEverythingElse) {

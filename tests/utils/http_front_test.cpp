@@ -9,18 +9,25 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace quorvane::utils::http_front {
 namespace {
 
-int connectTo(int port) {
+// A socket and the result of connecting it to the loopback port (0 when connected).
+std::pair<int, int> dial(int port) {
   const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  return {sock, ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address)};
+}
+
+int connectTo(int port) {
+  auto [sock, result] = dial(port);
+  EXPECT_EQ(result, 0);
   return sock;
 }
 
@@ -115,12 +122,8 @@ TEST(FrontServer, StoppedBeforeServingGivesThePortBack) {
     ASSERT_GT(port, 0);
     idle.Stop();
     // Nobody listens any more: a connection is refused rather than left unanswered.
-    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_NE(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    auto [sock, result] = dial(port);
+    EXPECT_NE(result, 0);
     ::close(sock);
   }
   FrontServer next;
