@@ -199,6 +199,8 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
   // ---- window (main thread) ----
 
   void BuildWindow();
+  // Loads the page document into the view.
+  void LoadPage();
   void TearDown();
   void RunShutdownHook();
 };

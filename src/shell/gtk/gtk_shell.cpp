@@ -78,7 +78,7 @@ std::string GtkShell::Run(const WindowOptions& options, const Hooks& hooks, brid
     running = core.state == Core::State::Running;
   }
   if (running) {
-    webkit_web_view_load_uri(core.view, kPageUri);
+    core.LoadPage();
     if (!options.startHidden) gtk_widget_show_all(core.window);
     g_main_loop_run(core.loop);
   }

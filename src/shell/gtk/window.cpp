@@ -104,7 +104,7 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<Core*>(data)->port->PageLoaded();
 }
 
-gboolean onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+gboolean onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                 gpointer data) {
   auto* core = static_cast<Core*>(data);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return FALSE;
@@ -114,7 +114,7 @@ gboolean onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTermination
     return FALSE;
   }
   writeDebugLine("the web process ended unexpectedly; reloading the page");
-  webkit_web_view_load_uri(view, kPageUri);
+  core->LoadPage();
   return TRUE;
 }
 
@@ -339,6 +339,27 @@ void GtkShell::Core::BuildWindow() {
   gtk_window_set_position(win, GTK_WIN_POS_CENTER);
   g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), this);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+}
+
+void GtkShell::Core::LoadPage() {
+  // The document comes with the load request instead of through the scheme handler: the web
+  // process then starts on the scripts at once rather than after a round trip to this
+  // process for the document. Its address is still the page's, so relative paths and
+  // reloads (which go through the scheme handler) resolve as before.
+  std::optional<Asset> index;
+  if (assets) {
+    try {
+      index = assets("index.html");
+    } catch (...) {
+      index.reset();
+    }
+  }
+  if (!index) {
+    webkit_web_view_load_uri(view, kPageUri);
+    return;
+  }
+  const std::string html(index->data);  // the call takes a terminated string
+  webkit_web_view_load_html(view, html.c_str(), kPageUri);
 }
 
 void GtkShell::Core::RunShutdownHook() {
