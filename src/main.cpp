@@ -22,6 +22,7 @@
 #include "server/server.h"
 #include "shell/browser_shell.h"
 #include "shell/gtk_loader.h"
+#include "shell/web_engine.h"
 #include "trace/trace.h"
 #include "utils/notify_port.h"
 #include "utils/runtimes/runtimes.h"
@@ -56,6 +57,7 @@ std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& publicAssets, 
 
 int main(int argc, char** argv) {
   utils::runtimes::ReturnLargeBlocksToSystem();
+  shell::TuneWebEngine();
   if (!config::Initialise()) {
     std::cerr << "cannot determine home directory" << std::endl;
     return 1;
