@@ -8,9 +8,11 @@
 # to the page list file ~/.quorvane/pages.json appearing (quorvane, with HOME set to a fresh
 # temporary folder). Idle memory: PSS summed over the process and its descendants (the
 # WebKit web and network processes) after IDLE_SECONDS of idling. Each program runs RUNS
-# times; medians are printed with the ratios, and the idle PSS split by process (the
-# program itself, the web process, the network process) into anonymous memory (with shared
-# memory) and file-backed pages (libraries, the executable, fonts).
+# times, alternating with the bare window; medians are printed with the ratios (for
+# start-up also the median of the run-by-run ratios, which holds better on a machine whose
+# speed drifts), and the idle PSS split by process (the program itself, the web process,
+# the network process) into anonymous memory (with shared memory) and file-backed pages
+# (libraries, the executable, fonts).
 #
 # The bare window is built with -DQUORVANE_BENCH=ON; by default it is looked for at
 # bench/startup/bare_window in the folder of QUORVANE_EXE (the build folder).
@@ -161,6 +163,12 @@ for i in $(seq 1 "$runs"); do
   echo "run $i quorvane:    start-up ${run_ms} ms, idle PSS $(( pss_kib / 1024 )) MiB"
 done
 
+# Each quorvane run against the bare window's run just before it: the median of these
+# ratios holds when the machine's speed drifts during the run.
+pair_ratio() {
+  local -n a=$1 b=$2
+  for i in "${!a[@]}"; do awk -v x="${a[$i]}" -v y="${b[$i]}" 'BEGIN { print x / y }'; done | median
+}
 bm=$(printf '%s\n' "${bare_ms[@]}" | median)
 qm=$(printf '%s\n' "${q_ms[@]}" | median)
 bk=$(printf '%s\n' "${bare_kib[@]}" | median)
@@ -172,6 +180,7 @@ echo "  quorvane:    $q_names"
 echo
 printf 'start-up  bare window %7.0f ms   quorvane %7.0f ms   ratio %.2f (target <= 1.25)\n' \
   "$bm" "$qm" "$(awk -v a="$qm" -v b="$bm" 'BEGIN { print a / b }')"
+printf 'start-up  median of the run-by-run ratios %.2f\n' "$(pair_ratio q_ms bare_ms)"
 printf 'idle PSS  bare window %7.1f MiB  quorvane %7.1f MiB  ratio %.2f (target <= 1.25)\n' \
   "$(awk -v k="$bk" 'BEGIN { print k / 1024 }')" "$(awk -v k="$qk" 'BEGIN { print k / 1024 }')" \
   "$(awk -v a="$qk" -v b="$bk" 'BEGIN { print a / b }')"
