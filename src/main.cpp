@@ -120,7 +120,12 @@ int main(int argc, char** argv) {
     };
     // The hook runs on a bridge worker (the page's document-ready call), which the
     // shutdown awaits; delivering the page only posts an event.
-    hooks.onDomReady = [](shell::Shell& s) { server::Notify(&s, cmd::RequestedPage()); };
+    // The page has started: the bundle's pages that served it can go (lazily loaded pages
+    // map theirs again when asked for).
+    hooks.onDomReady = [](shell::Shell& s) {
+      server::Notify(&s, cmd::RequestedPage());
+      assets::ReleaseResidentPages();
+    };
     hooks.onShutdown = [&cancelInFlight](shell::Shell&) {
       cancelInFlight();
       // Give the quit event at most 100 ms to leave before the process ends.
