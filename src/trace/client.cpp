@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "utils/runtimes/runtimes.h"
+
 namespace quorvane::trace {
 
 Client::Client(ClientOptions options, std::unique_ptr<Poster> poster)
@@ -68,6 +70,9 @@ bool Client::Stop(std::chrono::milliseconds budget) {
 }
 
 void Client::run(std::shared_ptr<State> state, ClientOptions options, std::shared_ptr<Poster> poster) {
+  // Sending is background work: the first send (the profile, at start) sets up the HTTP
+  // and TLS libraries, which should not slow the window's start on a small machine.
+  utils::runtimes::LowerThisThreadPriority();
   for (;;) {
     std::vector<Item> batch;
     {

@@ -41,4 +41,8 @@ std::string MachineId();
 // start, before threads exist.
 void ReturnLargeBlocksToSystem();
 
+// Gives the calling thread the lowest scheduling priority, for background work that must
+// not take processor time from the window (sending analytics while the window starts).
+void LowerThisThreadPriority();
+
 }  // namespace quorvane::utils::runtimes

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/utsname.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -126,5 +127,10 @@ std::string MachineId() {
 }
 
 void ReturnLargeBlocksToSystem() { ::mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
+
+void LowerThisThreadPriority() {
+  // On Linux a thread's nice value is its own: the identifier is the thread's.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+}
 
 }  // namespace quorvane::utils::runtimes
