@@ -23,18 +23,11 @@ constexpr std::string_view kIndex = R"(<!doctype html><html><head><meta charset=
 <script type="module" src="bench.js"></script></head><body></body></html>)";
 
 constexpr std::string_view kScript = R"JS(
-const pending = new Map();
 let nextId = 1;
-window.__quorvane = {
-  reply(r) { const p = pending.get(r.id); pending.delete(r.id); p(r); },
-  emit() {},
-};
-function call(pkg, type, method, ...args) {
-  return new Promise((resolve) => {
-    const id = nextId++;
-    pending.set(id, resolve);
-    window.webkit.messageHandlers.quorvane.postMessage(JSON.stringify({ id, pkg, type, method, args }));
-  });
+async function call(pkg, type, method, ...args) {
+  const id = nextId++;
+  const response = await fetch('/_bridge/call', { method: 'POST', body: JSON.stringify({ id, pkg, type, method, args }) });
+  return response.json();
 }
 // The page clock is coarse (WebKit rounds it to about 1 ms), so single calls give only a
 // rough median; the mean over the whole run is exact enough.

@@ -37,25 +37,21 @@ constexpr std::string_view kIndex = R"(<!doctype html>
 <script type="module" crossorigin src="app.js"></script></head><body>test page</body></html>)";
 
 constexpr std::string_view kScript = R"JS(
-const pending = new Map();
 const handlers = {};
 let nextId = 1;
-window.__quorvane = {
-  reply(r) {
-    const p = pending.get(r.id);
-    if (!p) return;
-    pending.delete(r.id);
-    if ('error' in r) p.reject(new Error(r.error)); else p.resolve(r.result);
-  },
-  emit(name, args) { for (const h of handlers[name] || []) h(...args); },
-};
-const post = (message) => window.webkit.messageHandlers.quorvane.postMessage(message);
-function call(pkg, type, method, ...args) {
-  return new Promise((resolve, reject) => {
-    const id = nextId++;
-    pending.set(id, { resolve, reject });
-    post(JSON.stringify({ id, pkg, type, method, args }));
-  });
+// Events: one request at a time, each answered with the events queued since the last.
+(async function poll() {
+  for (;;) {
+    const events = await (await fetch('/_bridge/events')).json();
+    for (const { name, args } of events) for (const h of handlers[name] || []) h(...args);
+  }
+})();
+async function call(pkg, type, method, ...args) {
+  const id = nextId++;
+  const response = await fetch('/_bridge/call', { method: 'POST', body: JSON.stringify({ id, pkg, type, method, args }) });
+  const r = await response.json();
+  if ('error' in r) throw new Error(r.error);
+  return r.result;
 }
 function on(name, handler) { (handlers[name] ||= []).push(handler); }
 async function errorOf(promise) {
@@ -73,14 +69,12 @@ async function errorOf(promise) {
   report.readyAgain = await call('runtime', 'Events', 'Ready');
   report.unknown = await errorOf(call('test', 'Nope', 'Nothing'));
   report.wrongArgs = await errorOf(call('test', 'Echo', 'Back', 5));
-  // Messages that cannot be answered must not stop the bridge.
-  post('{not json');
-  post(JSON.stringify({ pkg: 'test', type: 'Echo', method: 'Back', args: ['x'] }));
-  post(42);
-  report.textId = await new Promise((resolve) => {
-    pending.set('t', { resolve: () => resolve(null), reject: (e) => resolve(e.message) });
-    post(JSON.stringify({ id: 't', pkg: 'test', type: 'Echo', method: 'Back', args: ['x'] }));
-  });
+  // Messages that cannot be answered must not stop the bridge; each still gets a reply.
+  const post = async (body) => (await fetch('/_bridge/call', { method: 'POST', body })).json();
+  report.garbage = await post('{not json');
+  await post(JSON.stringify({ pkg: 'test', type: 'Echo', method: 'Back', args: ['x'] }));
+  await post('42');
+  report.textId = (await post(JSON.stringify({ id: 't', pkg: 'test', type: 'Echo', method: 'Back', args: ['x'] }))).error;
   report.afterGarbage = await call('test', 'Echo', 'Back', 'still here');
   report.worker = await new Promise((resolve) => {
     const worker = new Worker('worker.js', { type: 'module' });
@@ -380,6 +374,7 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
   EXPECT_EQ(r["unknown"], "unknown method test.Nope.Nothing");
   EXPECT_EQ(r["wrongArgs"], "test.Echo.Back: argument 1 has the wrong type");
   EXPECT_EQ(r["textId"], "call member \"id\" must be a number");
+  EXPECT_TRUE(r["garbage"]["error"].is_string()) << r["garbage"];
   EXPECT_EQ(r["afterGarbage"], "still here");
   EXPECT_EQ(r["worker"], "from a module worker");
   EXPECT_EQ(r["secure"], true);  // crypto.subtle and the like need a secure context

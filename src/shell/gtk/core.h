@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,7 +23,10 @@ namespace quorvane::shell::gtk {
 
 inline constexpr const char* kScheme = "quorvane";
 inline constexpr const char* kPageUri = "quorvane://app/";
-inline constexpr const char* kHandlerName = "quorvane";
+// Page calls are POST requests to this path of the scheme.
+inline constexpr std::string_view kBridgePath = "_bridge/call";
+// The page asks for events with requests to this path (one at a time).
+inline constexpr std::string_view kEventsPath = "_bridge/events";
 // Width of the band along the edges of a frameless window that resizes it.
 inline constexpr int kResizeBorder = 5;
 
@@ -30,10 +34,9 @@ void writeDebugLine(const std::string& line);
 // Runs a hook on a thread of the shell's own, where a failure has nowhere to go but the log.
 void runHook(const std::function<void(Shell&)>& hook, Shell& shell, const char* name);
 // A script that passes JSON text to a page function: prefix + json + suffix.
-std::string scriptCall(std::string_view prefix, std::string_view json, std::string_view suffix);
 
 // The page's bridge messages (script message handler "quorvane").
-void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
+void onBridgeRequest(WebKitURISchemeRequest* request, GtkShell::Core* core);
 
 // A value produced on the main thread for a waiting caller. The first Complete wins; a
 // later one (a dialog answered after the window closed) is ignored.
@@ -100,8 +103,10 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
   // Main thread only.
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
-  WebKitUserContentManager* content = nullptr;
   GMainLoop* loop = nullptr;
+  // Events waiting for the page, and the page's request that waits for them.
+  std::deque<std::string> events;
+  WebKitURISchemeRequest* eventsRequest = nullptr;
   std::uint32_t lastPressTime = GDK_CURRENT_TIME;
   bool edgeCursorShown = false;
   int crashReloads = 0;
@@ -164,7 +169,6 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
   // loop is told to stop. Any thread.
   void RequestQuit();
 
-  void Evaluate(std::string script);
 
   // Works on the window from the main thread, if the window is still there by then.
   void OnWindow(std::function<void(GtkWindow*)> fn);
@@ -174,7 +178,15 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
   // ---- bridge ----
 
   // The page's call goes to the bridge; its reply comes back into the page.
-  void StartCall(std::string text);
+  void StartCall(std::string text, WebKitURISchemeRequest* request);
+  // The page's request for events: answered at once when events are queued, else held
+  // until the next one is emitted.
+  void WaitForEvents(WebKitURISchemeRequest* request);
+  // An event for the page (its JSON text).
+  void QueueEvent(std::string text);
+  void DeliverEvents();
+  // Answers a held request for events with an error: the window is closing.
+  void DropEventsRequest();
 
   // ---- dialogs (main thread) ----
 

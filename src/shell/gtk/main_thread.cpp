@@ -54,16 +54,6 @@ void GtkShell::Core::RequestQuit() {
   g_main_context_wakeup(nullptr);
 }
 
-void GtkShell::Core::Evaluate(std::string script) {
-  auto self = shared_from_this();
-  Post([self, script = std::move(script)] {
-    if (!self->view) return;
-    webkit_web_view_evaluate_javascript(self->view, script.data(),
-                                        static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
-  });
-}
-
 void GtkShell::Core::OnWindow(std::function<void(GtkWindow*)> fn) {
   auto self = shared_from_this();
   Post([self, fn = std::move(fn)] {

@@ -46,6 +46,15 @@ void onSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
   g_free(decoded);
   path.erase(0, path.find_first_not_of('/'));
   if (path.empty()) path = "index.html";
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  if (valid && path == kBridgePath && method && std::string_view(method) == "POST" && core->port) {
+    onBridgeRequest(request, core);
+    return;
+  }
+  if (valid && path == kEventsPath) {
+    core->WaitForEvents(request);
+    return;
+  }
 
   std::optional<Asset> asset;
   if (valid && core->assets) {
@@ -284,10 +293,6 @@ void GtkShell::Core::BuildWindow() {
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
 
-  content = webkit_user_content_manager_new();
-  g_signal_connect(content, (std::string("script-message-received::") + kHandlerName).c_str(),
-                   G_CALLBACK(onScriptMessage), this);
-  webkit_user_content_manager_register_script_message_handler(content, kHandlerName);
 
   WebKitSettings* settings = webkit_settings_new();
   const bool dev = env.buildType == "dev";
@@ -297,8 +302,7 @@ void GtkShell::Core::BuildWindow() {
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
 
   view =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                   "user-content-manager", content, "settings", settings, nullptr));
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
   g_object_unref(settings);
   g_object_unref(context);  // the view holds it
 
@@ -392,17 +396,13 @@ void GtkShell::Core::TearDown() {
   dropped.clear();
   for (auto& task : cancelled) task->Cancel();
   while (!openDialogs.empty()) CloseDialog(openDialogs.front().object, true);
-  if (content) {
-    webkit_user_content_manager_unregister_script_message_handler(content, kHandlerName);
-    g_signal_handlers_disconnect_by_data(content, this);
-  }
+  DropEventsRequest();
+  events.clear();
   if (view) g_signal_handlers_disconnect_by_data(view, this);
   if (window) g_signal_handlers_disconnect_by_data(window, this);
   if (window) gtk_widget_destroy(window);
   window = nullptr;
   view = nullptr;
-  if (content) g_object_unref(content);
-  content = nullptr;
   // Let the toolkit finish what destroying the window started; callbacks posted by calls
   // still running find no view and drop their work.
   for (int i = 0; i < 100 && g_main_context_pending(nullptr); ++i) {

@@ -1,6 +1,9 @@
-// The one place that knows how page scripts reach the back end: through the WebKit
-// message handler inside the desktop window, or over HTTP on the loopback interface
-// when the pages run in a browser. Every other module goes through call() and onEvent().
+// The one place that knows how page scripts reach the back end: a call is a POST to
+// /_bridge/call, answered by the desktop window's own scheme or, when the pages run in a
+// browser, over HTTP on the loopback interface (with the run's token). Events come from
+// the window through requests to /_bridge/events, each answered with the events queued
+// since the last, or over an event stream in a browser. Every other module goes through
+// call() and onEvent().
 import { encodeEnvelope, readReply } from './body'
 
 export type EventHandler = (name: string, args: unknown[]) => void
@@ -11,40 +14,22 @@ interface Reply {
   error?: string
 }
 
-interface WebKitHandler {
-  postMessage(message: string): void
-}
-
 declare global {
   interface Window {
-    webkit?: { messageHandlers?: { quorvane?: WebKitHandler } }
-    __quorvane?: { reply(reply: Reply): void; emit(name: string, args: unknown[]): void }
+    __quorvane?: { emit(name: string, args: unknown[]): void }
   }
 }
 
 let nextId = 0
-const pending = new Map<number, { resolve(v: unknown): void; reject(e: Error): void }>()
 const eventHandlers: EventHandler[] = []
-
-function settle(reply: Reply) {
-  const waiter = pending.get(reply.id)
-  if (!waiter) return
-  pending.delete(reply.id)
-  if (reply.error !== undefined) waiter.reject(new Error(reply.error))
-  else waiter.resolve(reply.result ?? null)
-}
 
 function dispatch(name: string, args: unknown[]) {
   for (const handler of eventHandlers) handler(name, Array.isArray(args) ? args : [])
 }
 
-function webkitHandler(): WebKitHandler | undefined {
-  return typeof window !== 'undefined' ? window.webkit?.messageHandlers?.quorvane : undefined
-}
-
 /** True inside the desktop window, false when the pages run in a browser. */
 export function isDesktop(): boolean {
-  return webkitHandler() !== undefined
+  return typeof window !== 'undefined' && window.location.protocol === 'quorvane:'
 }
 
 function bridgeToken(): string {
@@ -57,11 +42,50 @@ function bridgeToken(): string {
 }
 
 let eventSource: EventSource | undefined
+let polling = false
+
+/**
+ * A request to the window's own scheme. The window uses XMLHttpRequest rather than fetch:
+ * fetch's streams are written in JavaScript inside WebKit and cost the page's process
+ * about 3 MB more. The body is text: WebKitGTK's reader of request bodies crashes on a Blob.
+ */
+function windowRequest(method: 'GET' | 'POST', url: string, body?: string): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const xhr = new XMLHttpRequest()
+    xhr.open(method, url)
+    xhr.onload = () => (xhr.status === 200 ? resolve(xhr.responseText) : reject(new Error(`bridge: ${xhr.status}`)))
+    xhr.onerror = () => reject(new Error('bridge: the window did not answer'))
+    xhr.send(body ?? null)
+  })
+}
+
+/** Asks the window for events, one request at a time, for as long as the page lives. */
+function pollEvents() {
+  if (polling) return
+  polling = true
+  const again = (delay: number) =>
+    setTimeout(() => {
+      polling = false
+      pollEvents()
+    }, delay)
+  windowRequest('GET', '/_bridge/events')
+    .then((text) => {
+      for (const { name, args } of JSON.parse(text) as { name: string; args: unknown[] }[]) dispatch(name, args)
+      again(0)
+    })
+    // The window is closing, or a request failed: ask again a little later.
+    .catch(() => again(1000))
+}
 
 function connect() {
   if (typeof window === 'undefined') return
-  window.__quorvane = { reply: settle, emit: dispatch }
-  if (isDesktop() || eventSource || typeof EventSource === 'undefined') return
+  // Tests hand events to the page through this hook, as the back end would.
+  window.__quorvane = { emit: dispatch }
+  if (isDesktop()) {
+    pollEvents()
+    return
+  }
+  if (eventSource || typeof EventSource === 'undefined') return
   eventSource = new EventSource(`/_bridge/events?token=${encodeURIComponent(bridgeToken())}`)
   eventSource.onmessage = (e: MessageEvent<string>) => {
     try {
@@ -73,17 +97,24 @@ function connect() {
   }
 }
 
+function settle<T>(reply: Reply): T {
+  if (reply.error !== undefined) throw new Error(reply.error)
+  return (reply.result ?? null) as T
+}
+
 /** Calls a bound method; rejects only when the back end cannot make the call. */
 export function call<T = unknown>(pkg: string, type: string, method: string, args: unknown[] = []): Promise<T> {
   connect()
   const id = ++nextId
   const envelope = { id, pkg, type, method, args }
-  const handler = webkitHandler()
-  if (handler) {
-    return new Promise<T>((resolve, reject) => {
-      pending.set(id, { resolve: resolve as (v: unknown) => void, reject })
-      handler.postMessage(JSON.stringify(envelope))
-    })
+  if (isDesktop()) {
+    let body: string
+    try {
+      body = JSON.stringify(envelope)
+    } catch (e) {
+      return Promise.reject(e instanceof Error ? e : new Error(String(e)))
+    }
+    return windowRequest('POST', '/_bridge/call', body).then((text) => settle<T>(JSON.parse(text) as Reply))
   }
   // A Blob hands the bytes to the network layer in one piece; a string body of a few
   // megabytes costs the page far longer on the main thread (seen in Chromium). Large texts
@@ -98,9 +129,7 @@ export function call<T = unknown>(pkg: string, type: string, method: string, arg
     )
     .then(async (response) => {
       if (!response.ok && response.status === 403) throw new Error('bridge: forbidden')
-      const reply = (await readReply(response)) as Reply
-      if (reply.error !== undefined) throw new Error(reply.error)
-      return (reply.result ?? null) as T
+      return settle<T>((await readReply(response)) as Reply)
     })
 }
 
