@@ -45,9 +45,8 @@ let eventSource: EventSource | undefined
 let polling = false
 
 /**
- * A request to the window's own scheme. The window uses XMLHttpRequest rather than fetch:
- * fetch's streams are written in JavaScript inside WebKit and cost the page's process
- * about 3 MB more. The body is text: WebKitGTK's reader of request bodies crashes on a Blob.
+ * A request to the window's own scheme; the reply arrives as one text. The body is a
+ * string: WebKitGTK's reader of request bodies crashes on a Blob.
  */
 function windowRequest(method: 'GET' | 'POST', url: string, body?: string): Promise<string> {
   return new Promise((resolve, reject) => {
