@@ -12,6 +12,9 @@ void Services::AttachShell(shell::Shell& shell) {
   files.SetShell(&shell, &shell);
   manager.SetDebugLog(&shell);
   trace::SetBuildType(shell.Env().buildType);
+  // Queued only now that the build type is known (development builds send nothing); the
+  // analytics client sends it in the background.
+  trace::Profile();
 }
 
 void Services::DetachShell() {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include <cryptopp/hex.h>
@@ -223,10 +222,7 @@ void Trace::TraceEvent(const bridge::Json& eventData) {
 
 void Trace::Profile() { trace::Profile(); }
 
-Trace New() {
-  std::thread([] { trace::Profile(); }).detach();
-  return Trace{};
-}
+Trace New() { return Trace{}; }
 
 void Bind(bridge::Registry& registry, Trace& service) {
   registry.Bind("trace", "Trace", "TraceEvent", &Trace::TraceEvent, service);

@@ -63,7 +63,7 @@ class Trace {
   void Profile();
 };
 
-// Starts sending the profile on a background task and returns the service.
+// The service. The machine profile goes out through Profile(), which only queues it.
 Trace New();
 
 void Bind(bridge::Registry& registry, Trace& service);
