@@ -1,6 +1,8 @@
 // Bridge round-trip latency of the GTK window, measured by the page itself: a small call
 // (one short text argument, echoed back) made one after another, each timed from the
-// page's call to its promise settling.
+// page's call to its promise settling; then a 2 MB and a 20 MB text echoed back, a few times
+// each. The page calls as the product's pages do in the window (a string body through
+// XMLHttpRequest, the reply parsed as one text).
 //
 //   xvfb-run -a env WEBKIT_DISABLE_COMPOSITING_MODE=1 bridge_roundtrip [CALLS]
 #include <algorithm>
@@ -24,10 +26,15 @@ constexpr std::string_view kIndex = R"(<!doctype html><html><head><meta charset=
 
 constexpr std::string_view kScript = R"JS(
 let nextId = 1;
-async function call(pkg, type, method, ...args) {
+function call(pkg, type, method, ...args) {
   const id = nextId++;
-  const response = await fetch('/_bridge/call', { method: 'POST', body: JSON.stringify({ id, pkg, type, method, args }) });
-  return response.json();
+  return new Promise((resolve, reject) => {
+    const xhr = new XMLHttpRequest();
+    xhr.open('POST', '/_bridge/call');
+    xhr.onload = () => resolve(JSON.parse(xhr.responseText));
+    xhr.onerror = reject;
+    xhr.send(JSON.stringify({ id, pkg, type, method, args }));
+  });
 }
 // The page clock is coarse (WebKit rounds it to about 1 ms), so single calls give only a
 // rough median; the mean over the whole run is exact enough.
@@ -47,7 +54,12 @@ async function timed(n, fn) {
   const n = await call('bench', 'Setup', 'Calls').then((r) => r.result);
   await timed(50, () => call('bench', 'Echo', 'Back', 'warm-up'));
   const bridge = await timed(n, () => call('bench', 'Echo', 'Back', 'hello bridge'));
-  await call('bench', 'Report', 'Results', { bridge });
+  const text = (megabytes) => 'large text \u00e9 line\n'.repeat(Math.ceil((megabytes * 1e6) / 21));
+  const two = text(2);
+  const large2 = await timed(5, async () => { if ((await call('bench', 'Echo', 'Back', two)).result.length !== two.length) throw new Error('2 MB echo differs'); });
+  const twenty = text(20);
+  const large20 = await timed(3, async () => { if ((await call('bench', 'Echo', 'Back', twenty)).result.length !== twenty.length) throw new Error('20 MB echo differs'); });
+  await call('bench', 'Report', 'Results', { bridge, large2, large20 });
 })();
 )JS";
 
@@ -87,5 +99,9 @@ int main(int argc, char** argv) {
       "page clock's resolution (target: median <= 2 ms)\n",
       calls, bridge["mean"].get<double>(), bridge["median"].get<double>(),
       bridge["p90"].get<double>());
+  for (const char* size : {"2", "20"}) {
+    const Json& large = (*results)[std::string("large") + size];
+    std::printf("a %s MB text echoed: median %.0f ms (call to reply parsed)\n", size, large["median"].get<double>());
+  }
   return 0;
 }
