@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
       notify.server().SetEmitter(&s);
     };
     // The hook runs on a bridge worker (the page's document-ready call), which the
-    // shutdown awaits; delivering the page only posts an event.
-    // The page has started: the bundle's pages that served it can go (lazily loaded pages
-    // map theirs again when asked for).
+    // shutdown awaits; delivering the page only posts an event. The page has started by
+    // then, so the bundle's pages that served it can go (lazily loaded pages map theirs
+    // again when asked for).
     hooks.onDomReady = [](shell::Shell& s) {
       server::Notify(&s, cmd::RequestedPage());
       assets::ReleaseResidentPages();

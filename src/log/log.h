@@ -2,8 +2,6 @@
 // The global logger (prefix "-", shown as "[global]") and package-level functions that
 // log through it: log::Info("started"), log::Errorf("cannot read %s: %v", path, error).
 // The call site in each line is that of the caller of these functions.
-#include "log/call_site.h"
-
 #include "log/logger.h"
 
 namespace quorvane::log {

@@ -11,7 +11,8 @@
 // Each level has two methods: Info(values...) prints the values one after another, with
 // a blank between two neighbours only when neither is text (see Sprint in
 // log/format.h); Infof(format, values...) applies a printf-like format (see Sprintf).
-// The call site is taken where the method is called, through CallSite (std::source_location where the library has it).
+// The call site is taken where the method is called, through CallSite (std::source_location
+// where the library has it).
 //
 // Panic writes its line and then throws PanicError with the message; Fatal writes its
 // line and ends the process with status 1 at once (standard streams are flushed, static
@@ -24,13 +25,13 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include "log/call_site.h"
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "log/call_site.h"
 #include "log/format.h"
 #include "log/output.h"
 

@@ -164,7 +164,7 @@ class BrowserShell final : public Shell {
     // page listens: the events wait for the next one instead of being lost, as a dialog
     // asked of the page or the page a launcher requested would be.
     if (subs_.empty()) {
-      if (backlog_.size() >= kBacklog) backlog_.pop_front();
+      if (backlog_.size() >= kMaxWaitingEvents) backlog_.pop_front();
       backlog_.push_back(std::move(payload));
       return;
     }
@@ -388,7 +388,6 @@ class BrowserShell final : public Shell {
   std::mutex subsMu_;
   std::set<std::shared_ptr<Subscriber>> subs_;
   // Events emitted while no page listened, oldest first, for the next page that does.
-  static constexpr std::size_t kBacklog = 256;
   std::deque<std::string> backlog_;
 
   std::mutex dialogMu_;

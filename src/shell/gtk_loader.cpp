@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
+
+#include "utils/runtimes/runtimes.h"
 
 extern "C" {
 extern const char qv_gtk_module[];
@@ -36,14 +37,8 @@ std::unique_ptr<Shell> LoadGtkShell(const AssetLookup& assets, const Environment
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  // The copy inside the executable is no longer needed: give its pages back (they are
-  // clean and would be read again from the executable if ever touched).
-  const long page = ::sysconf(_SC_PAGESIZE);
-  auto first = reinterpret_cast<std::uintptr_t>(qv_gtk_module);
-  auto last = reinterpret_cast<std::uintptr_t>(qv_gtk_module_end);
-  first = (first + static_cast<std::uintptr_t>(page) - 1) & ~static_cast<std::uintptr_t>(page - 1);
-  last &= ~static_cast<std::uintptr_t>(page - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  // The copy inside the executable is no longer needed.
+  utils::runtimes::ReleaseCleanPages(qv_gtk_module, static_cast<std::size_t>(qv_gtk_module_end - qv_gtk_module));
 
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   // The module stays loaded for the life of the process.

@@ -2,6 +2,7 @@
 // The platform boundary: the window that hosts the pages, the bridge transport, events
 // to the pages, native dialogs and the few window and system operations the program
 // needs. Services are handed only the roles of it that they use (below).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -72,6 +73,10 @@ void from_json(const bridge::Json& j, Environment& env);
 
 // The roles of the running shell that services are handed, each on its own so that a
 // service depends only on what it uses and a test can stand in a small recorder for it.
+
+// Events emitted while no page listens wait for the next one that does, at most this many
+// (the oldest go first).
+inline constexpr std::size_t kMaxWaitingEvents = 256;
 
 // Events to the pages.
 class Emitter {

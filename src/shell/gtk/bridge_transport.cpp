@@ -15,30 +15,31 @@ using namespace gtk;
 namespace gtk {
 namespace {
 
-// At most this many events wait for the page; the oldest go first.
-constexpr std::size_t kMaxQueuedEvents = 256;
-
-// Answers a request with a JSON text.
+// Answers a request with a JSON text, without a copy.
 void finishWithJson(WebKitURISchemeRequest* request, std::string json) {
-  const gint64 size = static_cast<gint64>(json.size());
   auto* owned = new std::string(std::move(json));
   GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
                                              [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+  finishRequest(request, bytes, "application/json", true);
+}
+
+}  // namespace
+
+void finishRequest(WebKitURISchemeRequest* request, GBytes* bytes, const char* mime, bool noStore) {
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
   webkit_uri_scheme_response_set_status(response, 200, "OK");
-  webkit_uri_scheme_response_set_content_type(response, "application/json");
+  webkit_uri_scheme_response_set_content_type(response, mime);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", "application/json");
-  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  soup_message_headers_append(headers, "Content-Type", mime);
+  if (noStore) soup_message_headers_append(headers, "Cache-Control", "no-store");
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
 }
-
-}  // namespace
 
 // A page call: the POST body of a request to the call path. The body is text: WebKitGTK's
 // reader of request bodies crashes on a Blob body, so the page sends a string.
@@ -81,7 +82,7 @@ void GtkShell::Core::WaitForEvents(WebKitURISchemeRequest* request) {
 }
 
 void GtkShell::Core::QueueEvent(std::string text) {
-  if (events.size() >= kMaxQueuedEvents) events.pop_front();
+  if (events.size() >= kMaxWaitingEvents) events.pop_front();
   events.push_back(std::move(text));
   DeliverEvents();
 }

@@ -33,9 +33,12 @@ inline constexpr int kResizeBorder = 5;
 void writeDebugLine(const std::string& line);
 // Runs a hook on a thread of the shell's own, where a failure has nowhere to go but the log.
 void runHook(const std::function<void(Shell&)>& hook, Shell& shell, const char* name);
-// A script that passes JSON text to a page function: prefix + json + suffix.
+// Answers a scheme request with the bytes (the reference is taken over) and the content
+// type, which also goes out as a header so that scripts reading the response see it.
+// noStore adds "Cache-Control: no-store".
+void finishRequest(WebKitURISchemeRequest* request, GBytes* bytes, const char* mime, bool noStore);
 
-// The page's bridge messages (script message handler "quorvane").
+// A page call: a POST request to the call path.
 void onBridgeRequest(WebKitURISchemeRequest* request, GtkShell::Core* core);
 
 // A value produced on the main thread for a waiting caller. The first Complete wins; a
@@ -168,7 +171,6 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
   // Marks the application as quitting: waiting callers get their fallbacks and the main
   // loop is told to stop. Any thread.
   void RequestQuit();
-
 
   // Works on the window from the main thread, if the window is still there by then.
   void OnWindow(std::function<void(GtkWindow*)> fn);

@@ -76,22 +76,9 @@ void onSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
     g_object_unref(stream);
     return;
   }
-  GBytes* bytes = g_bytes_new_static(asset->data.data(), asset->data.size());
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(asset->data.size()));
-  webkit_uri_scheme_response_set_status(response, 200, "OK");
   const std::string mime =
       asset->mimeType.empty() ? "application/octet-stream" : std::string(asset->mimeType);
-  webkit_uri_scheme_response_set_content_type(response, mime.c_str());
-  // Also as a header, so that scripts reading the response (fetch) see the type.
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", mime.c_str());
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
+  finishRequest(request, g_bytes_new_static(asset->data.data(), asset->data.size()), mime.c_str(), false);
 }
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -292,7 +279,6 @@ void GtkShell::Core::BuildWindow() {
   // Secure and CORS-enabled, so that module scripts and module workers load from it.
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
-
 
   WebKitSettings* settings = webkit_settings_new();
   const bool dev = env.buildType == "dev";

@@ -1,6 +1,7 @@
 #pragma once
 // Small operating-system facts and process operations. One implementation file per
 // platform (runtimes_linux.cpp today).
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ std::string MachineId();
 // pools and the process keeps hundreds of megabytes it no longer uses. Called once at
 // start, before threads exist.
 void ReturnLargeBlocksToSystem();
+
+// Unmaps the whole pages inside [data, data + size) of a read-only part of the executable
+// (embedded files). They are clean: the system keeps them cached, and a later read maps
+// them again from the executable.
+void ReleaseCleanPages(const void* data, std::size_t size);
 
 // Gives the calling thread the lowest scheduling priority, for background work that must
 // not take processor time from the window (sending analytics while the window starts).

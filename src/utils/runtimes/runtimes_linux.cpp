@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -127,6 +129,14 @@ std::string MachineId() {
 }
 
 void ReturnLargeBlocksToSystem() { ::mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
+
+void ReleaseCleanPages(const void* data, std::size_t size) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  // Only whole pages: the first and last may hold other data still in use.
+  const auto first = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
 
 void LowerThisThreadPriority() {
   // On Linux a thread's nice value is its own: the identifier is the thread's.

@@ -107,13 +107,10 @@ export function call<T = unknown>(pkg: string, type: string, method: string, arg
   const id = ++nextId
   const envelope = { id, pkg, type, method, args }
   if (isDesktop()) {
-    let body: string
-    try {
-      body = JSON.stringify(envelope)
-    } catch (e) {
-      return Promise.reject(e instanceof Error ? e : new Error(String(e)))
-    }
-    return windowRequest('POST', '/_bridge/call', body).then((text) => settle<T>(JSON.parse(text) as Reply))
+    // Inside the chain, so that a call that cannot be encoded rejects rather than throws.
+    return Promise.resolve()
+      .then(() => windowRequest('POST', '/_bridge/call', JSON.stringify(envelope)))
+      .then((text) => settle<T>(JSON.parse(text) as Reply))
   }
   // A Blob hands the bytes to the network layer in one piece; a string body of a few
   // megabytes costs the page far longer on the main thread (seen in Chromium). Large texts
