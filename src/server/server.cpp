@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "bridge/json.h"
@@ -176,15 +175,10 @@ void Background::Stop() {
 
 void Notify(shell::Emitter* emitter, const std::string& page) {
   if (emitter == nullptr || page.empty()) return;
-  try {
-    std::thread([page] {
-      bridge::Json properties = bridge::Json::object();
-      properties["page"] = page;
-      trace::Event("extension_open", properties);
-    }).detach();
-  } catch (const std::system_error&) {
-    // No thread to spare: the analytics event is dropped, the page is still delivered.
-  }
+  // Only queued: the analytics client sends it in the background.
+  bridge::Json properties = bridge::Json::object();
+  properties["page"] = page;
+  trace::Event("extension_open", properties);
   bridge::Json payload = bridge::Json::object();
   payload["page"] = page;
   emitter->Emit("notify", bridge::Json::array({bridge::Dump(payload)}));

@@ -8,11 +8,6 @@
 namespace quorvane::utils::http {
 namespace {
 
-void initialiseOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct Transfer {
   const Request* request = nullptr;
   CURL* curl = nullptr;
@@ -75,8 +70,13 @@ struct SlistDeleter {
 
 }  // namespace
 
+void Initialise() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 Response Perform(const Request& request) {
-  initialiseOnce();
+  Initialise();
   Response response;
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) {

@@ -63,6 +63,12 @@ struct Response {
 
 Response Perform(const Request& request);
 
+// Sets up the HTTP library for the whole process, once; Perform() calls it too. A program
+// whose threads make requests calls it on the thread that starts them, before it does:
+// a set-up still running on one of them could meet the program's end, whose clean-up of
+// the same library would then crash it.
+void Initialise();
+
 // GET of url, collecting the body.
 Response Get(const std::string& url, const Limits& limits = {});
 
