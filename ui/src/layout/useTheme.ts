@@ -18,12 +18,16 @@ function setDark(store: SettingStore, dark: boolean) {
   store.setTheme(dark ? 'dark' : 'light')
 }
 
-/** The title bar's theme button: inverts the dark state and leaves the automatic mode. */
+/**
+ * The title bar's theme button: inverts the dark state and leaves the automatic mode.
+ * Each change is saved at once, so the mode goes first: it decides the theme at the next
+ * start, and a save that lands between the two changes must already give the new theme.
+ */
 export function toggleTheme(store: SettingStore) {
   const dark = !isDark(store)
-  setDark(store, dark)
   if (!store.appearance) store.appearance = {}
   store.appearance.themeMode = dark ? 'dark' : 'light'
+  setDark(store, dark)
 }
 
 let typesetting: Promise<unknown> | undefined
