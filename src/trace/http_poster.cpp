@@ -29,8 +29,6 @@ class HttpPoster : public Poster {
 }  // namespace
 
 std::unique_ptr<Client> NewHttpClient(const std::string& baseUrl) {
-  // Here rather than in the client's worker, which may still be at it when the program ends.
-  utils::http::Initialise();
   ClientOptions options;
   options.baseUrl = baseUrl;
   return std::make_unique<Client>(options, std::make_unique<HttpPoster>());

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -247,6 +248,30 @@ TEST_F(HttpTest, ProxyComesFromTheEnvironment) {
   EXPECT_TRUE(response.ok()) << response.error;
   EXPECT_EQ(response.body, "via proxy");
   EXPECT_NE(proxiedTarget.find("quorvane.invalid"), std::string::npos) << proxiedTarget;
+}
+
+TEST(HttpsTest, APeerWithoutATrustedCertificateIsRefused) {
+  // A local HTTPS server with a self-signed certificate, made by the openssl tool.
+  const auto dir = std::filesystem::temp_directory_path() / ("qv-https-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+                           "subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert + "' 2>/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  httplib::SSLServer server(cert.c_str(), key.c_str());
+  ASSERT_TRUE(server.is_valid());
+  server.Get("/secret", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+  const http::Response response = http::Get("https://127.0.0.1:" + std::to_string(port) + "/secret", kQuick);
+  server.stop();
+  thread.join();
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(response.ok());
+  EXPECT_EQ(response.body, "");
+  EXPECT_NE(response.error.find("certificate"), std::string::npos) << response.error;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// A small HTTP client on libcurl, shared by the back end (the Http service, the update
+// A small HTTP client on libsoup, shared by the back end (the Http service, the update
 // check and download, analytics).
 //
 // Usage: fill a Request and call Perform() on any thread; every call uses its own
@@ -62,12 +62,6 @@ struct Response {
 };
 
 Response Perform(const Request& request);
-
-// Sets up the HTTP library for the whole process, once; Perform() calls it too. A program
-// whose threads make requests calls it on the thread that starts them, before it does:
-// a set-up still running on one of them could meet the program's end, whose clean-up of
-// the same library would then crash it.
-void Initialise();
 
 // GET of url, collecting the body.
 Response Get(const std::string& url, const Limits& limits = {});
