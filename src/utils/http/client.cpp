@@ -284,6 +284,10 @@ Response Perform(const Request& request) {
   }
   Ref<SoupMessage> message(soup_message_new_from_uri(request.method.c_str(), uri));
   g_uri_unref(uri);
+  if (!message.get()) {
+    response.error = "URL rejected: " + request.url;
+    return response;
+  }
 
   GMainContext* context = g_main_context_new();
   g_main_context_push_thread_default(context);
