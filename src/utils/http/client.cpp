@@ -4,8 +4,9 @@
 #include <libsoup/soup.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace quorvane::utils::http {
 namespace {
@@ -13,18 +14,11 @@ namespace {
 constexpr int kTickMs = 100;  // how often the cancel flag and the time limits are checked
 constexpr gsize kReadSize = 64 * 1024;
 
-template <typename T>
-struct Ref {
-  T* p = nullptr;
-  Ref() = default;
-  explicit Ref(T* value) : p(value) {}
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  ~Ref() {
-    if (p) g_object_unref(p);
-  }
-  T* get() const { return p; }
+struct Unref {
+  void operator()(gpointer object) const { g_object_unref(object); }
 };
+template <typename T>
+using Ref = std::unique_ptr<T, Unref>;
 
 std::string envValue(const char* name) {
   const char* value = std::getenv(name);
@@ -52,31 +46,36 @@ GProxyResolver* proxyFromEnvironment() {
   const std::string all = proxyUri(first("all_proxy", "ALL_PROXY"));
   if (httpProxy.empty() && httpsProxy.empty() && all.empty()) return nullptr;
   const std::string noProxy = first("no_proxy", "NO_PROXY");
-  std::vector<std::string> ignore;
-  std::size_t start = 0;
-  while (start <= noProxy.size()) {
-    std::size_t end = noProxy.find(',', start);
-    if (end == std::string::npos) end = noProxy.size();
-    std::string host = noProxy.substr(start, end - start);
-    host.erase(0, host.find_first_not_of(" \t"));
-    host.erase(host.find_last_not_of(" \t") + 1);
-    if (host == "*") return nullptr;
-    if (!host.empty()) {
-      if (host.front() == '.') host.erase(0, 1);
-      ignore.push_back(host);
-      if (host.find_first_not_of("0123456789.:[]/") != std::string::npos) ignore.push_back("*." + host);
+  GStrvBuilder* ignore = g_strv_builder_new();
+  char** hosts = g_strsplit(noProxy.c_str(), ",", -1);
+  bool direct = false;
+  for (char** h = hosts; *h; ++h) {
+    const char* host = g_strstrip(*h);
+    if (std::string_view(host) == "*") {
+      direct = true;
+      break;
     }
-    start = end + 1;
+    if (*host == '.') ++host;
+    if (!*host) continue;
+    g_strv_builder_add(ignore, host);
+    if (std::string_view(host).find_first_not_of("0123456789.:[]/") != std::string_view::npos) {
+      g_strv_builder_add(ignore, ("*." + std::string(host)).c_str());
+    }
   }
-  std::vector<const char*> ignoreList;
-  for (const auto& h : ignore) ignoreList.push_back(h.c_str());
-  ignoreList.push_back(nullptr);
-
+  g_strfreev(hosts);
+  char** ignoreList = g_strv_builder_end(ignore);
+  g_strv_builder_unref(ignore);
+  if (direct) {
+    g_strfreev(ignoreList);
+    return nullptr;
+  }
   GProxyResolver* resolver =
-      g_simple_proxy_resolver_new(all.empty() ? nullptr : all.c_str(), const_cast<char**>(ignoreList.data()));
+      g_simple_proxy_resolver_new(all.empty() ? nullptr : all.c_str(), ignoreList);
+  g_strfreev(ignoreList);
   auto* simple = G_SIMPLE_PROXY_RESOLVER(resolver);
   if (!httpProxy.empty()) g_simple_proxy_resolver_set_uri_proxy(simple, "http", httpProxy.c_str());
-  if (!httpsProxy.empty()) g_simple_proxy_resolver_set_uri_proxy(simple, "https", httpsProxy.c_str());
+  if (!httpsProxy.empty())
+    g_simple_proxy_resolver_set_uri_proxy(simple, "https", httpsProxy.c_str());
   return resolver;
 }
 
@@ -138,7 +137,8 @@ struct Transfer {
       length = soup_message_headers_get_content_length(headers);
       total = static_cast<std::uint64_t>(length);
     }
-    if (request->onResponse && !request->onResponse(response->status, length)) stoppedByCaller = true;
+    if (request->onResponse && !request->onResponse(response->status, length))
+      stoppedByCaller = true;
     return !stoppedByCaller;
   }
 
@@ -160,7 +160,8 @@ struct Transfer {
     const Limits& limits = request->limits;
     if (!connected) {
       if (now - startedUs >= limits.connectTimeoutSeconds * G_USEC_PER_SEC) {
-        stop("Connection timed out after " + std::to_string(limits.connectTimeoutSeconds) + " seconds");
+        stop("Connection timed out after " + std::to_string(limits.connectTimeoutSeconds) +
+             " seconds");
       }
       return;
     }
@@ -170,8 +171,8 @@ struct Transfer {
     secondStartedUs = now;
     receivedAtSecond = received;
     if (slowSeconds >= limits.lowSpeedSeconds) {
-      stop("Operation too slow: less than " + std::to_string(limits.lowSpeedBytes) + " bytes/sec received for " +
-           std::to_string(limits.lowSpeedSeconds) + " seconds");
+      stop("Operation too slow: less than " + std::to_string(limits.lowSpeedBytes) +
+           " bytes/sec received for " + std::to_string(limits.lowSpeedSeconds) + " seconds");
       return;
     }
     reportProgress();
@@ -250,7 +251,8 @@ struct Transfer {
   static void onRestarted(SoupMessage*, gpointer data) {
     auto* t = static_cast<Transfer*>(data);
     if (++t->redirects > t->request->limits.maxRedirects) {
-      t->stop("Maximum (" + std::to_string(t->request->limits.maxRedirects) + ") redirects followed");
+      t->stop("Maximum (" + std::to_string(t->request->limits.maxRedirects) +
+              ") redirects followed");
     }
   }
 
@@ -273,11 +275,13 @@ Response Perform(const Request& request) {
     return response;
   }
   // Only http and https are spoken (libsoup follows no redirect to another scheme).
-  GUri* uri = g_uri_parse(request.url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+  GUri* uri =
+      g_uri_parse(request.url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
   const char* scheme = uri ? g_uri_get_scheme(uri) : nullptr;
   const char* host = uri ? g_uri_get_host(uri) : nullptr;
-  if (!scheme || (g_ascii_strcasecmp(scheme, "http") != 0 && g_ascii_strcasecmp(scheme, "https") != 0) || !host ||
-      !*host) {
+  if (!scheme ||
+      (g_ascii_strcasecmp(scheme, "http") != 0 && g_ascii_strcasecmp(scheme, "https") != 0) ||
+      !host || !*host) {
     if (uri) g_uri_unref(uri);
     response.error = "URL rejected: not an http or https address: " + request.url;
     return response;
@@ -294,9 +298,9 @@ Response Perform(const Request& request) {
   {
     Ref<GProxyResolver> proxies(proxyFromEnvironment());
     // Without a time-out of its own: the ticks below apply the connect and low-speed limits.
-    Ref<SoupSession> session(soup_session_new_with_options("user-agent", "quorvane", "proxy-resolver",
-                                                           proxies.get(), "timeout", 0u, "idle-timeout", 0u,
-                                                           nullptr));
+    Ref<SoupSession> session(
+        soup_session_new_with_options("user-agent", "quorvane", "proxy-resolver", proxies.get(),
+                                      "timeout", 0u, "idle-timeout", 0u, nullptr));
     // Compressed answers are accepted and unpacked; the caller sees the content.
     if (!soup_session_has_feature(session.get(), SOUP_TYPE_CONTENT_DECODER)) {
       soup_session_add_feature_by_type(session.get(), SOUP_TYPE_CONTENT_DECODER);
@@ -314,8 +318,8 @@ Response Perform(const Request& request) {
     }
     if (request.method == "POST") {
       GBytes* bytes = g_bytes_new(request.body.data(), request.body.size());
-      soup_message_set_request_body_from_bytes(message.get(), contentType.empty() ? nullptr : contentType.c_str(),
-                                               bytes);
+      soup_message_set_request_body_from_bytes(
+          message.get(), contentType.empty() ? nullptr : contentType.c_str(), bytes);
       g_bytes_unref(bytes);
     } else if (!contentType.empty()) {
       soup_message_headers_replace(headers, "Content-Type", contentType.c_str());
