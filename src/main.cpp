@@ -10,6 +10,7 @@
 #include "app/quit_signals.h"
 #include "app/services.h"
 #include "assets/assets.h"
+#include "assets/page_platform.h"
 #include "assets/page_policy.h"
 #include "assets/page_settings.h"
 #include "bridge/endpoint.h"
@@ -98,9 +99,11 @@ int main(int argc, char** argv) {
     });
 
     // 9. The window.
-    // The page may reach the exchange-rate service the settings name, and its document
-    // carries the current settings, so the pages start without asking for them.
-    static const shell::AssetLookup publicAssets = assets::WithConnectSource(assets::Find, settings.currencyApi);
+    // The page may reach the exchange-rate service the settings name, its document names
+    // the platform (for style sheets) and carries the current settings, so the pages start
+    // without asking for them.
+    static const shell::AssetLookup publicAssets = assets::WithPlatform(
+        assets::WithConnectSource(assets::Find, settings.currencyApi), utils::runtimes::Platform());
     static const shell::AssetLookup pageAssets = assets::WithSettings(
         publicAssets,
         [&manager] { return config::Json(manager.Get()).dump(-1, ' ', false, config::Json::error_handler_t::replace); });
