@@ -13,7 +13,9 @@ bool isPlatformName(std::string_view name) {
   });
 }
 
-bool isTagNameEnd(char c) { return c == '>' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/'; }
+bool isTagNameEnd(char c) {
+  return c == '>' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/';
+}
 
 }  // namespace
 
@@ -21,14 +23,16 @@ std::string MarkPlatform(std::string_view html, std::string_view platform) {
   if (!isPlatformName(platform)) return std::string(html);
   constexpr std::string_view kOpen = "<html";
   std::size_t at = html.find(kOpen);
-  while (at != std::string_view::npos && !(at + kOpen.size() < html.size() && isTagNameEnd(html[at + kOpen.size()]))) {
+  while (at != std::string_view::npos &&
+         !(at + kOpen.size() < html.size() && isTagNameEnd(html[at + kOpen.size()]))) {
     at = html.find(kOpen, at + 1);
   }
   if (at == std::string_view::npos) return std::string(html);
   const std::size_t nameEnd = at + kOpen.size();
   const std::size_t tagEnd = html.find('>', nameEnd);
   if (tagEnd == std::string_view::npos) return std::string(html);
-  if (html.substr(nameEnd, tagEnd - nameEnd).find("data-platform") != std::string_view::npos) return std::string(html);
+  if (html.substr(nameEnd, tagEnd - nameEnd).find("data-platform") != std::string_view::npos)
+    return std::string(html);
   std::string out(html.substr(0, nameEnd));
   out += " data-platform=\"";
   out += platform;
@@ -44,7 +48,8 @@ shell::AssetLookup WithPlatform(shell::AssetLookup inner, std::string_view platf
   // The bundle never changes during a run, so the marked document is made once and kept.
   auto document = std::make_shared<const std::string>(MarkPlatform(index->data, platform));
   auto mimeType = std::make_shared<const std::string>(index->mimeType);
-  return [inner = std::move(inner), document, mimeType](std::string_view path) -> std::optional<shell::Asset> {
+  return [inner = std::move(inner), document,
+          mimeType](std::string_view path) -> std::optional<shell::Asset> {
     if (path == "index.html") return shell::Asset{*document, *mimeType};
     return inner(path);
   };

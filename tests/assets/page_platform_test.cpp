@@ -16,7 +16,8 @@ TEST(PagePlatform, TheRootElementNamesThePlatform) {
   const Case cases[] = {
       {R"(<!doctype html><html lang="zh-CN"><head></head></html>)", "linux",
        R"(<!doctype html><html data-platform="linux" lang="zh-CN"><head></head></html>)"},
-      {"<html><body></body></html>", "darwin", R"(<html data-platform="darwin"><body></body></html>)"},
+      {"<html><body></body></html>", "darwin",
+       R"(<html data-platform="darwin"><body></body></html>)"},
       // An element whose name only begins like the root's is not the root.
       {"<!-- <htmlx> --><html>", "windows", R"(<!-- <htmlx> --><html data-platform="windows">)"},
       // Already marked, no root element, or a name that could break out of the attribute.
