@@ -94,14 +94,21 @@ test('automatic mode follows the system scheme at start and while running', asyn
 })
 
 test('the typesetting font sets and removes the body classes', async ({ app, appPage }) => {
+  const bodyFont = () => appPage.evaluate(() => getComputedStyle(document.body).fontFamily)
+  // On Linux the document names its platform and the body uses the desktop's sans-serif font.
+  expect(await appPage.evaluate(() => document.documentElement.dataset.platform)).toBe('linux')
+  expect(await bodyFont()).toBe('sans-serif')
   await openAppearance(appPage)
   await appPage.getByTestId('font-select').click()
   await appPage.locator('.arco-select-option', { hasText: '宋体' }).click()
   await expect.poll(() => appPage.evaluate(() => document.body.className)).toBe('heti heti--song')
+  // The typesetting family wins over the platform's font.
+  expect(await bodyFont()).toContain('Heti Song')
   await expect.poll(() => appearance(app.readSettings()).fontEnhance).toBe('song')
   await appPage.getByTestId('font-select').click()
   await appPage.locator('.arco-select-option', { hasText: '默认' }).click()
   await expect.poll(() => appPage.evaluate(() => document.body.className)).toBe('')
+  expect(await bodyFont()).toBe('sans-serif')
 })
 
 test('title-bar styles: circular buttons on the left or minimise and close on the right', async ({ app, appPage }) => {
