@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/program.h"
 #include "app/quit_signals.h"
 #include "app/services.h"
-#include "assets/assets.h"
 #include "assets/page_platform.h"
 #include "assets/page_policy.h"
 #include "assets/page_settings.h"
@@ -36,7 +36,8 @@ namespace {
 // served to a browser on the loopback interface.
 // `pageAssets` serves the user's own page (the window's, or the browser page that holds the
 // run's token); `publicAssets` serves other requests to the browser shell.
-std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& publicAssets, const shell::AssetLookup& pageAssets) {
+std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& publicAssets,
+                                        const shell::AssetLookup& pageAssets) {
   const char* kind = std::getenv("QUORVANE_SHELL");
   const bool wantBrowser = kind && std::string(kind) == "browser";
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -56,7 +57,8 @@ std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& publicAssets, 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+extern "C" __attribute__((visibility("default"))) int quorvane_program_main(
+    int argc, char** argv, const app::Bundle* bundle) {
   utils::runtimes::ReturnLargeBlocksToSystem();
   shell::TuneWebEngine();
   if (!config::Initialise()) {
@@ -103,10 +105,11 @@ int main(int argc, char** argv) {
     // the platform (for style sheets) and carries the current settings, so the pages start
     // without asking for them.
     static const shell::AssetLookup publicAssets = assets::WithPlatform(
-        assets::WithConnectSource(assets::Find, settings.currencyApi), utils::runtimes::Platform());
-    static const shell::AssetLookup pageAssets = assets::WithSettings(
-        publicAssets,
-        [&manager] { return config::Json(manager.Get()).dump(-1, ' ', false, config::Json::error_handler_t::replace); });
+        assets::WithConnectSource(bundle->find, settings.currencyApi), utils::runtimes::Platform());
+    static const shell::AssetLookup pageAssets = assets::WithSettings(publicAssets, [&manager] {
+      return config::Json(manager.Get())
+          .dump(-1, ' ', false, config::Json::error_handler_t::replace);
+    });
     std::unique_ptr<shell::Shell> shell = makeShell(publicAssets, pageAssets);
     shell::BindRuntime(registry, *shell);
     // Every page call runs through the endpoint. Long work that a quit must not wait for
@@ -125,9 +128,9 @@ int main(int argc, char** argv) {
     // shutdown awaits; delivering the page only posts an event. The page has started by
     // then, so the bundle's pages that served it can go (lazily loaded pages map theirs
     // again when asked for).
-    hooks.onDomReady = [](shell::Shell& s) {
+    hooks.onDomReady = [bundle](shell::Shell& s) {
       server::Notify(&s, cmd::RequestedPage());
-      assets::ReleaseResidentPages();
+      bundle->releaseResidentPages();
     };
     hooks.onShutdown = [&cancelInFlight](shell::Shell&) {
       cancelInFlight();
