@@ -57,8 +57,7 @@ std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& publicAssets,
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int quorvane_program_main(
-    int argc, char** argv, const app::Bundle* bundle) {
+extern "C" int quorvane_program_main(int argc, char** argv, const app::Bundle* bundle) {
   utils::runtimes::ReturnLargeBlocksToSystem();
   shell::TuneWebEngine();
   if (!config::Initialise()) {

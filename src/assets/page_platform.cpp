@@ -1,7 +1,9 @@
 #include "assets/page_platform.h"
 
 #include <algorithm>
-#include <memory>
+#include <utility>
+
+#include "assets/page_document.h"
 
 namespace quorvane::assets {
 
@@ -42,17 +44,8 @@ std::string MarkPlatform(std::string_view html, std::string_view platform) {
 }
 
 shell::AssetLookup WithPlatform(shell::AssetLookup inner, std::string_view platform) {
-  if (!inner) return inner;
-  std::optional<shell::Asset> index = inner("index.html");
-  if (!index) return inner;
-  // The bundle never changes during a run, so the marked document is made once and kept.
-  auto document = std::make_shared<const std::string>(MarkPlatform(index->data, platform));
-  auto mimeType = std::make_shared<const std::string>(index->mimeType);
-  return [inner = std::move(inner), document,
-          mimeType](std::string_view path) -> std::optional<shell::Asset> {
-    if (path == "index.html") return shell::Asset{*document, *mimeType};
-    return inner(path);
-  };
+  return WithRewrittenDocument(
+      std::move(inner), [platform](std::string_view html) { return MarkPlatform(html, platform); });
 }
 
 }  // namespace quorvane::assets

@@ -1,7 +1,9 @@
 #include "assets/page_policy.h"
 
 #include <cctype>
-#include <memory>
+#include <utility>
+
+#include "assets/page_document.h"
 
 namespace quorvane::assets {
 namespace {
@@ -12,7 +14,9 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-bool isHostChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.'; }
+bool isHostChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+}
 
 }  // namespace
 
@@ -51,9 +55,11 @@ std::string AllowConnectTo(std::string_view html, std::string_view origin) {
   if (at == std::string_view::npos || origin.empty()) return std::string(html);
   const std::size_t listStart = at + kDirective.size();
   const std::size_t listEnd = html.find_first_of(";\"", listStart);
-  const std::string_view list = html.substr(listStart, listEnd == std::string_view::npos ? html.npos : listEnd - listStart);
+  const std::string_view list =
+      html.substr(listStart, listEnd == std::string_view::npos ? html.npos : listEnd - listStart);
   // Already listed (as a whole source, not as the prefix of a longer one)?
-  for (std::size_t pos = list.find(origin); pos != std::string_view::npos; pos = list.find(origin, pos + 1)) {
+  for (std::size_t pos = list.find(origin); pos != std::string_view::npos;
+       pos = list.find(origin, pos + 1)) {
     const std::size_t after = pos + origin.size();
     const bool startsSource = pos > 0 && list[pos - 1] == ' ';
     const bool endsSource = after == list.size() || list[after] == ' ' || list[after] == '/';
@@ -68,19 +74,9 @@ std::string AllowConnectTo(std::string_view html, std::string_view origin) {
 
 shell::AssetLookup WithConnectSource(shell::AssetLookup inner, std::string_view address) {
   const std::optional<std::string> origin = OriginOf(address);
-  if (!origin || !inner) return inner;
-  auto document = std::make_shared<std::string>();
-  auto mimeType = std::make_shared<std::string>();
-  if (auto index = inner("index.html")) {
-    *document = AllowConnectTo(index->data, *origin);
-    *mimeType = std::string(index->mimeType);
-  } else {
-    return inner;
-  }
-  return [inner = std::move(inner), document, mimeType](std::string_view path) -> std::optional<shell::Asset> {
-    if (path == "index.html") return shell::Asset{*document, *mimeType};
-    return inner(path);
-  };
+  if (!origin) return inner;
+  return WithRewrittenDocument(
+      std::move(inner), [&origin](std::string_view html) { return AllowConnectTo(html, *origin); });
 }
 
 }  // namespace quorvane::assets

@@ -31,7 +31,7 @@ void* OpenEmbedded(const char* name, const char* begin, const char* end, std::st
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  // The copy inside the executable is no longer needed.
+  // The copy the bytes came from is no longer needed.
   runtimes::ReleaseCleanPages(begin, static_cast<std::size_t>(end - begin));
 
   const std::string path = "/proc/self/fd/" + std::to_string(fd);

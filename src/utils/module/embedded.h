@@ -8,7 +8,7 @@ namespace quorvane::utils::module {
 
 // Opens the shared object held in [begin, end) with RTLD_NOW | RTLD_LOCAL. The loader needs
 // a file, so the bytes are handed over through an anonymous in-memory file named `name`;
-// the executable's own copy of them is released afterwards. Returns the handle, or nullptr
+// the pages they were read from are released afterwards. Returns the handle, or nullptr
 // with `error` set.
 void* OpenEmbedded(const char* name, const char* begin, const char* end, std::string* error);
 

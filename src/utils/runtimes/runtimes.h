@@ -42,9 +42,9 @@ std::string MachineId();
 // start, before threads exist.
 void ReturnLargeBlocksToSystem();
 
-// Unmaps the whole pages inside [data, data + size) of a read-only part of the executable
-// (embedded files). They are clean: the system keeps them cached, and a later read maps
-// them again from the executable.
+// Unmaps the whole pages inside [data, data + size) of read-only embedded data (files
+// compiled into the executable or a module). They are clean: a later read maps them again
+// from their file.
 void ReleaseCleanPages(const void* data, std::size_t size);
 
 // Gives the calling thread the lowest scheduling priority, for background work that must
