@@ -53,6 +53,10 @@ export default defineConfig({
     chunkSizeWarningLimit: 6144,
     // No inline data: URLs for scripts: the page's content policy allows only 'self'.
     assetsInlineLimit: 0,
+    // Lazily loaded chunks are fetched by the module loader alone. The window's engine
+    // does not reuse a preloaded module for the import that follows, so preloading fetched
+    // every chunk twice, and the links it adds cost the start-up.
+    modulePreload: false,
   },
   test: {
     environment: 'happy-dom',

@@ -2,7 +2,7 @@
 // so the page files always load from the root.
 import { createRouter, createWebHashHistory } from 'vue-router'
 import { Manager } from '@/bridge/config'
-import { loadPageMessages, translate, translateIn } from '@/locales'
+import { currentLocale, loadPageMessages, translateIn } from '@/locales'
 import { trace } from '@/trace'
 import MainLayout from '@/layout/MainLayout.vue'
 import { buildRoutes, entries } from './routes'
@@ -27,7 +27,12 @@ router.beforeEach((to) => {
   void trace('打开页面', { page: locale ? translateIn('zh-CN', locale) : String(to.name ?? to.path) })
 })
 
-/** Publishes the page list (titles in the current language) for the launchers. */
+/**
+ * Publishes the page list (titles in the current language) for the launchers. The titles
+ * are plain texts, looked up in the tables directly: at start nothing else has used the
+ * translation function yet, and its first use costs the start-up several milliseconds.
+ */
 export function publishPageList(): Promise<void> {
-  return Manager.SetMenus(JSON.stringify(pageList(entries, translate))).catch((e: unknown) => console.error(e))
+  const titles = pageList(entries, (key) => translateIn(currentLocale.value, key))
+  return Manager.SetMenus(JSON.stringify(titles)).catch((e: unknown) => console.error(e))
 }
