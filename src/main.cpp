@@ -101,13 +101,15 @@ extern "C" int quorvane_program_main(int argc, char** argv, const app::Bundle* b
 
     // 9. The window.
     // The page may reach the exchange-rate service the settings name, its document names
-    // the platform (for style sheets) and carries the current settings, so the pages start
-    // without asking for them.
+    // the platform and the language (for style sheets) and carries the current settings, so
+    // the pages start without asking for them.
     static const shell::AssetLookup publicAssets = assets::WithPlatform(
         assets::WithConnectSource(bundle->find, settings.currencyApi), utils::runtimes::Platform());
     static const shell::AssetLookup pageAssets = assets::WithSettings(publicAssets, [&manager] {
-      return config::Json(manager.Get())
-          .dump(-1, ' ', false, config::Json::error_handler_t::replace);
+      const config::Conf current = manager.Get();
+      return assets::ServedSettings{
+          config::Json(current).dump(-1, ' ', false, config::Json::error_handler_t::replace),
+          current.locale};
     });
     std::unique_ptr<shell::Shell> shell = makeShell(publicAssets, pageAssets);
     shell::BindRuntime(registry, *shell);

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <set>
 
+#include "assets/page_platform.h"
+
 namespace quorvane::assets {
 
 std::string ScriptSafeJson(std::string_view json) {
@@ -17,7 +19,8 @@ std::string ScriptSafeJson(std::string_view json) {
       out += "\\u003e";
     } else if (c == '&') {
       out += "\\u0026";
-    } else if (c == '\xE2' && i + 2 < json.size() && json[i + 1] == '\x80' && (json[i + 2] == '\xA8' || json[i + 2] == '\xA9')) {
+    } else if (c == '\xE2' && i + 2 < json.size() && json[i + 1] == '\x80' &&
+               (json[i + 2] == '\xA8' || json[i + 2] == '\xA9')) {
       out += json[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
       i += 2;
     } else {
@@ -38,7 +41,8 @@ std::string WithSettingsScript(std::string_view html, std::string_view settingsJ
   return out;
 }
 
-shell::AssetLookup WithSettings(shell::AssetLookup inner, std::function<std::string()> currentSettings) {
+shell::AssetLookup WithSettings(shell::AssetLookup inner,
+                                std::function<ServedSettings()> currentSettings) {
   if (!inner || !currentSettings) return inner;
   struct Documents {
     std::mutex mu;
@@ -49,14 +53,15 @@ shell::AssetLookup WithSettings(shell::AssetLookup inner, std::function<std::str
           documents](std::string_view path) -> std::optional<shell::Asset> {
     std::optional<shell::Asset> asset = inner(path);
     if (path != "index.html" || !asset) return asset;
-    std::string settings;
+    ServedSettings settings;
     try {
       settings = currentSettings();
     } catch (...) {
       // Without the element the pages ask the bridge for the settings instead.
       return asset;
     }
-    std::string document = WithSettingsScript(asset->data, settings);
+    std::string document =
+        WithSettingsScript(MarkLanguage(asset->data, settings.language), settings.json);
     std::lock_guard lock(documents->mu);
     // Set nodes never move, so the view stays valid while the shell sends it.
     const auto kept = documents->served.insert(std::move(document)).first;

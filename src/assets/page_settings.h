@@ -20,11 +20,20 @@ std::string ScriptSafeJson(std::string_view json);
 // placed just before </head>. A document without a head is returned as is.
 std::string WithSettingsScript(std::string_view html, std::string_view settingsJson);
 
+// The settings a page document is served with: the settings document as JSON, and the
+// language the pages will show (the document's lang attribute, so that the first style
+// resolution already uses it; empty leaves the attribute as the bundle has it).
+struct ServedSettings {
+  std::string json;
+  std::string language;
+};
+
 // A bundle lookup that serves index.html with the settings that `currentSettings` returns
-// at that request (the document without the element when that fails); every other file
+// at that request (the document as the bundle has it when that fails); every other file
 // comes from `inner` unchanged. Each distinct document is kept for the rest of the run,
 // because the shells send the bytes they are given without copying them; a new one is
 // made only by a page load after a settings change.
-shell::AssetLookup WithSettings(shell::AssetLookup inner, std::function<std::string()> currentSettings);
+shell::AssetLookup WithSettings(shell::AssetLookup inner,
+                                std::function<ServedSettings()> currentSettings);
 
 }  // namespace quorvane::assets

@@ -31,6 +31,34 @@ TEST(PagePlatform, TheRootElementNamesThePlatform) {
   }
 }
 
+TEST(PagePlatform, TheRootElementCarriesTheLanguage) {
+  struct Case {
+    std::string html;
+    std::string language;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // The bundle's attribute is replaced, however it is written.
+      {R"(<!doctype html><html data-platform="linux" lang="zh-CN"><head>)", "en-US",
+       R"(<!doctype html><html data-platform="linux" lang="en-US"><head>)"},
+      {"<html LANG='zh-CN'>", "zh-TW", "<html LANG='zh-TW'>"},
+      {"<html lang=zh-CN class=x>", "en-US", "<html lang=en-US class=x>"},
+      {"<html lang = \"\" >", "en-US", "<html lang = \"en-US\" >"},
+      {"<html lang data-x=\"1\">", "en-US", "<html lang=\"en-US\" data-x=\"1\">"},
+      // Names that only contain the attribute's name are other attributes.
+      {R"(<html xml:lang="de" data-lang="fr">)", "en-US",
+       R"(<html lang="en-US" xml:lang="de" data-lang="fr">)"},
+      {"<html>", "en-US", R"(<html lang="en-US">)"},
+      // No root element, or a language that could break out of the attribute.
+      {"<p lang=\"x\">no root</p>", "en-US", "<p lang=\"x\">no root</p>"},
+      {R"(<html lang="zh-CN">)", R"(en" onload="x)", R"(<html lang="zh-CN">)"},
+      {R"(<html lang="zh-CN">)", "", R"(<html lang="zh-CN">)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MarkLanguage(c.html, c.language), c.expected) << c.html << " / " << c.language;
+  }
+}
+
 TEST(PagePlatform, OnlyTheDocumentIsMarked) {
   const std::string index = R"(<html lang="en"></html>)";
   const shell::AssetLookup bundle = [&index](std::string_view path) -> std::optional<shell::Asset> {

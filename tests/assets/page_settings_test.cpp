@@ -1,8 +1,8 @@
 #include "assets/page_settings.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +31,8 @@ TEST(PageSettings, ValuesThatCouldEndTheElementAreEscapedAndParseBack) {
   };
   for (const std::string& value : values) {
     const nlohmann::json settings = {{"locale", "en-US"}, {"raycast", {{"scriptPath", value}}}};
-    const std::string html = WithSettingsScript("<html><head><title>q</title></head><body></body></html>", settings.dump());
+    const std::string html = WithSettingsScript(
+        "<html><head><title>q</title></head><body></body></html>", settings.dump());
     const std::string element = settingsElement(html);
     SCOPED_TRACE(value);
     for (std::string_view forbidden : {"<", ">", "&", "\u2028", "\u2029"}) {
@@ -48,17 +49,18 @@ TEST(PageSettings, DocumentWithoutHeadIsLeftAlone) {
 }
 
 TEST(PageSettings, EachLoadOfTheDocumentCarriesTheCurrentSettings) {
-  const std::string index = "<html><head></head><body></body></html>";
+  const std::string index = R"(<html lang="zh-CN"><head></head><body></body></html>)";
   const shell::AssetLookup bundle = [&index](std::string_view path) -> std::optional<shell::Asset> {
     if (path == "index.html") return shell::Asset{index, "text/html"};
     if (path == "assets/a.js") return shell::Asset{"a()", "text/javascript"};
     return std::nullopt;
   };
   std::string current = R"({"locale":"zh-CN"})";
+  std::string language = "zh-CN";
   bool failing = false;
   const shell::AssetLookup served = WithSettings(bundle, [&] {
     if (failing) throw std::runtime_error("no settings");
-    return current;
+    return ServedSettings{current, language};
   });
 
   const std::optional<shell::Asset> first = served("index.html");
@@ -67,8 +69,11 @@ TEST(PageSettings, EachLoadOfTheDocumentCarriesTheCurrentSettings) {
   EXPECT_EQ(settingsElement(first->data), current);
 
   current = R"({"locale":"en-US"})";
+  language = "en-US";
   const std::optional<shell::Asset> second = served("index.html");
   EXPECT_EQ(settingsElement(second->data), current);
+  // The document's language is the settings' one from the first style resolution on.
+  EXPECT_EQ(second->data.rfind(R"(<html lang="en-US"><head>)", 0), 0u);
   // The earlier document is still intact for a shell that is still sending it.
   EXPECT_EQ(settingsElement(first->data), R"({"locale":"zh-CN"})");
 
