@@ -14,6 +14,15 @@
 # the network process) into anonymous memory (with shared memory) and file-backed pages
 # (libraries, the executable, fonts).
 #
+# After each run the program and every process it started are ended, and the machine is
+# left idle for SETTLE_SECONDS (default 1.5) before the next run starts. A kill leaves
+# work behind: the display server dropping the window, the web processes ending, the
+# kernel taking their memory back (up to 80 ms of processor time in the first quarter
+# second, a little more for about a second). Started straight after, the next program
+# shared the processors with it, and unevenly: the bare window dies at once and leaves
+# that work to after the kill, where quorvane closes its window itself before it exits.
+# Back to back, quorvane's ratio came out 0.1 higher than with the pause.
+#
 # The bare window is built with -DQUORVANE_BENCH=ON; by default it is looked for at
 # bench/startup/bare_window in the folder of QUORVANE_EXE (the build folder).
 set -euo pipefail
@@ -26,6 +35,7 @@ quorvane=$(realpath "$1")
 bare=$(realpath "${2:-$(dirname "$quorvane")/bench/startup/bare_window}")
 runs=${RUNS:-5}
 idle=${IDLE_SECONDS:-3}
+settle=${SETTLE_SECONDS:-1.5}
 for exe in "$quorvane" "$bare"; do
   [ -x "$exe" ] || { echo "not an executable: $exe" >&2; exit 2; }
 done
@@ -97,10 +107,24 @@ tree_pss() {
   pss_split="${part[main_anon]:-0} ${part[main_file]:-0} ${part[web_anon]:-0} ${part[web_file]:-0} ${part[network_anon]:-0} ${part[network_file]:-0}"
 }
 
+# True once the process has ended (gone, or a zombie waiting to be reaped).
+ended() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 0
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+
+# Ends the program and every process it started, then lets the machine settle.
 stop_started() {
+  local pid tree
+  tree=$(process_tree "$started")
   kill "$started" 2>/dev/null || true
   wait "$started" 2>/dev/null || true
   started=""
+  for pid in $tree; do
+    wait_until ended "$pid" || true
+  done
+  sleep "$settle"
 }
 
 # One run of the bare window, into run_ms, pss_kib and pss_names.
