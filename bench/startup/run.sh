@@ -19,9 +19,11 @@
 # work behind: the display server dropping the window, the web processes ending, the
 # kernel taking their memory back (up to 80 ms of processor time in the first quarter
 # second, a little more for about a second). Started straight after, the next program
-# shared the processors with it, and unevenly: the bare window dies at once and leaves
-# that work to after the kill, where quorvane closes its window itself before it exits.
-# Back to back, quorvane's ratio came out 0.1 higher than with the pause.
+# shared the processors with it, and that weighed on quorvane more than on the bare
+# window, partly because the killed bare window leaves its clean-up to after the kill
+# where quorvane closes its window before it exits: back to back, quorvane's ratio came
+# out about 0.1 higher than with the pause (0.05 higher against a bare window that
+# closes its window on the signal).
 #
 # The bare window is built with -DQUORVANE_BENCH=ON; by default it is looked for at
 # bench/startup/bare_window in the folder of QUORVANE_EXE (the build folder).
