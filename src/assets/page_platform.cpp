@@ -97,21 +97,28 @@ Attribute findAttribute(std::string_view html, const RootTag& root, std::string_
   return {};
 }
 
+// The document with name="value" added as the root element's first attribute.
+std::string withAttributeAdded(std::string_view html, const RootTag& root, std::string_view name,
+                               std::string_view value) {
+  std::string out(html.substr(0, root.nameEnd));
+  out += ' ';
+  out += name;
+  out += "=\"";
+  out += value;
+  out += '"';
+  out += html.substr(root.nameEnd);
+  return out;
+}
+
 }  // namespace
 
 std::string MarkPlatform(std::string_view html, std::string_view platform) {
   if (!isPlatformName(platform)) return std::string(html);
   const RootTag root = findRoot(html);
   if (root.nameEnd == std::string_view::npos) return std::string(html);
-  if (html.substr(root.nameEnd, root.tagEnd - root.nameEnd).find("data-platform") !=
-      std::string_view::npos)
+  if (findAttribute(html, root, "data-platform").nameTo != std::string_view::npos)
     return std::string(html);
-  std::string out(html.substr(0, root.nameEnd));
-  out += " data-platform=\"";
-  out += platform;
-  out += '"';
-  out += html.substr(root.nameEnd);
-  return out;
+  return withAttributeAdded(html, root, "data-platform", platform);
 }
 
 std::string MarkLanguage(std::string_view html, std::string_view language) {
@@ -119,14 +126,10 @@ std::string MarkLanguage(std::string_view html, std::string_view language) {
   const RootTag root = findRoot(html);
   if (root.nameEnd == std::string_view::npos) return std::string(html);
   const Attribute lang = findAttribute(html, root, "lang");
+  if (lang.nameTo == std::string_view::npos)
+    return withAttributeAdded(html, root, "lang", language);
   std::string out;
-  if (lang.nameTo == std::string_view::npos) {
-    out = html.substr(0, root.nameEnd);
-    out += " lang=\"";
-    out += language;
-    out += '"';
-    out += html.substr(root.nameEnd);
-  } else if (!lang.hasValue) {
+  if (!lang.hasValue) {
     out = html.substr(0, lang.nameTo);
     out += "=\"";
     out += language;
