@@ -2,25 +2,10 @@
 import { join } from 'node:path'
 import type { Page } from '@playwright/test'
 import { test, expect, startApp, waitForFile } from './fixtures'
+import { registry } from '../src/router/registry'
 
-const REGISTRY_ORDER = [
-  'home',
-  'json-editor',
-  'sql-editor',
-  'text-diff',
-  'cron-executor',
-  'base-convert',
-  'timestamp-convert',
-  'url-coder',
-  'currency',
-  'git-statistics',
-  'regex',
-  'base64Image',
-  'base64Text',
-  'qrcode',
-  'xml-format',
-  'sym',
-]
+// Every tool, in registry order.
+const REGISTRY_ORDER = registry.map((tool) => tool.name)
 
 const menuNames = (page: Page) =>
   page.getByTestId('menu').locator('[data-name]').evaluateAll((items) => items.map((i) => i.getAttribute('data-name')))
@@ -52,7 +37,7 @@ test('search filters the menu by title key and keywords', async ({ appPage }) =>
   await search.fill('JSON 编辑器')
   await expect.poll(() => menuNames(appPage)).toEqual([])
   await search.fill('')
-  await expect.poll(() => menuNames(appPage)).toHaveLength(16)
+  await expect.poll(() => menuNames(appPage)).toEqual(REGISTRY_ORDER)
 })
 
 test('the tool menu dialog reorders and hides tools and saves them to app.conf', async ({ app, appPage }) => {
@@ -105,7 +90,7 @@ test('the tool menu dialog reorders and hides tools and saves them to app.conf',
 
 test('a saved order is honoured at start', async ({ page }) => {
   const app = await startApp({
-    settings: { menus: REGISTRY_ORDER.map((name, i) => ({ name, order: name === 'json-editor' ? 16 : i })) },
+    settings: { menus: REGISTRY_ORDER.map((name, i) => ({ name, order: name === 'json-editor' ? REGISTRY_ORDER.length : i })) },
   })
   try {
     await page.goto(app.url)

@@ -5,8 +5,7 @@ import { homeTiles } from './tiles'
 describe('homeTiles', () => {
   it('has every tool but home, in registry order', () => {
     const tiles = homeTiles(entries)
-    expect(tiles).toHaveLength(15)
+    expect(tiles.map((t) => t.name)).toEqual(entries.filter((e) => e.name !== 'home').map((e) => e.name))
     expect(tiles[0]).toEqual({ name: 'json-editor', icon: 'icon-code-block', locale: 'menu.json.editor' })
-    expect(tiles.at(-1)?.name).toBe('sym')
   })
 })
