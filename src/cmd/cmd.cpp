@@ -98,6 +98,10 @@ std::string Usage(const std::string& program) {
   return text;
 }
 
+std::string VersionLine() {
+  return "quorvane " + config::ParseFromJson(config::DefaultDocument()).first.version + "\n";
+}
+
 ParseResult ParseFlags(const std::vector<std::string>& args, const std::string& program) {
   ParseResult result;
   std::size_t i = 0;
@@ -127,6 +131,12 @@ ParseResult ParseFlags(const std::vector<std::string>& args, const std::string& 
         result.exit = true;
         result.status = 0;
         result.message = Usage(program);
+        return result;
+      }
+      if (name == "version") {
+        result.exit = true;
+        result.status = 0;
+        result.output = VersionLine();
         return result;
       }
       return failure("flag provided but not defined: -" + name, program);
@@ -283,6 +293,7 @@ bool Handle(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   const ParseResult parsed = ParseFlags(args, argc > 0 ? argv[0] : "quorvane");
   if (parsed.exit) {
+    std::fputs(parsed.output.c_str(), stdout);
     std::fputs(parsed.message.c_str(), stderr);
     std::fflush(stdout);
     std::exit(parsed.status);

@@ -16,23 +16,30 @@ struct Flags {
   std::string query;      // -query
 };
 
-// The outcome of parsing the arguments: either the flags, or a text for standard error
-// and the status the process ends with (2 for a bad command line, 0 for -h / -help).
+// The outcome of parsing the arguments: either the flags, or the texts for standard
+// output and standard error and the status the process ends with (2 for a bad command
+// line, 0 for -h / -help and -version).
 struct ParseResult {
   Flags flags;
   bool exit = false;
   int status = 0;
-  std::string message;
+  std::string message;  // for standard error
+  std::string output;   // for standard output
 };
 
 // Parses the arguments after the program name. A flag takes one or two dashes; a text
 // value follows as the next argument or after "="; a boolean flag takes an optional
 // "=value". Parsing stops at the first argument that is not a flag, and after "--".
-// program names the executable in the usage text.
+// program names the executable in the usage text. Besides the declared flags, -h / -help
+// asks for the usage and -version (or --version) for the version line.
 ParseResult ParseFlags(const std::vector<std::string>& args, const std::string& program);
 
 // The usage text: each flag with its value kind and help text.
 std::string Usage(const std::string& program);
+
+// What -version prints: "quorvane " and the version of the compiled-in default document,
+// then a line end.
+std::string VersionLine();
 
 // A page list entry as the pages publish it.
 struct Menu {

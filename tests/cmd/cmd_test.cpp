@@ -90,6 +90,21 @@ TEST(Cmd, UsageListsEveryFlagWithKindAndHelp) {
   EXPECT_EQ(cmd::ParseFlags({"-help"}, "qv").message, cmd::Usage("qv"));
 }
 
+TEST(Cmd, VersionPrintsTheDefaultDocumentsVersionOnStandardOutput) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-version"}, {"--version"}, {"-s", "-version"}, {"-version", "-bogus"}}) {
+    const cmd::ParseResult r = cmd::ParseFlags(args, "quorvane");
+    EXPECT_TRUE(r.exit) << args.back();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "quorvane " QUORVANE_VERSION_TEXT "\n");
+    EXPECT_EQ(r.message, "");
+  }
+  // Only the whole name asks for it; the declared flags are parsed as before it.
+  EXPECT_EQ(cmd::ParseFlags({"-versions"}, "quorvane").status, 2);
+  EXPECT_EQ(cmd::ParseFlags({"-page", "-version"}, "quorvane").flags.page, "-version");
+  EXPECT_EQ(cmd::ParseFlags({"-bogus", "-version"}, "quorvane").status, 2);
+}
+
 const char* kPageList =
     R"([{"name":"json-editor","title":"JSON Editor","keyword":"json, 格式化"},)"
     R"({"name":"text-diff","title":"Text Diff","keyword":"文本, 差异, 对比, diff, text, compare"},)"
