@@ -32,6 +32,30 @@ std::vector<std::string> ownArguments() {
   return args;
 }
 
+// The window icon's PNGs, embedded by the build.
+#define QV_WINDOW_ICON(size) \
+  extern const char qv_window_icon_##size[], qv_window_icon_##size##_end[];
+extern "C" {
+QV_WINDOW_ICON(16)
+QV_WINDOW_ICON(32)
+QV_WINDOW_ICON(48)
+QV_WINDOW_ICON(64)
+QV_WINDOW_ICON(128)
+QV_WINDOW_ICON(256)
+}
+#undef QV_WINDOW_ICON
+
+std::vector<std::string_view> windowIcons() {
+  const std::pair<const char*, const char*> icons[] = {
+      {qv_window_icon_16, qv_window_icon_16_end},   {qv_window_icon_32, qv_window_icon_32_end},
+      {qv_window_icon_48, qv_window_icon_48_end},   {qv_window_icon_64, qv_window_icon_64_end},
+      {qv_window_icon_128, qv_window_icon_128_end}, {qv_window_icon_256, qv_window_icon_256_end}};
+  std::vector<std::string_view> out;
+  for (const auto& [begin, end] : icons)
+    out.emplace_back(begin, static_cast<std::size_t>(end - begin));
+  return out;
+}
+
 const char* kRightsNotice = "Copyright © 2026 the quorvane developers. All rights reserved.";
 
 }  // namespace
@@ -101,6 +125,9 @@ shell::WindowOptions MainWindowOptions(bool frameless) {
   o.alwaysOnTop = false;
   o.frameless = frameless;
   o.background = shell::Rgba{0, 0, 0, 1};
+  o.applicationId = QUORVANE_APP_ID;
+  o.windowClass = QUORVANE_WINDOW_CLASS;
+  o.icons = windowIcons();
   return o;
 }
 

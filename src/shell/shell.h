@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bridge/json.h"
@@ -33,6 +34,12 @@ struct WindowOptions {
   bool alwaysOnTop = false;
   bool frameless = false;
   Rgba background;
+  // The identity desktops group the window by: the application id (the desktop entry's
+  // name, and the app id on Wayland), the X11 window class (the entry's StartupWMClass)
+  // and the icon, as PNG images of several sizes. Empty values keep the toolkit's.
+  std::string applicationId;
+  std::string windowClass;
+  std::vector<std::string_view> icons;
 };
 
 // Called by the shell: start-up once the shell exists, dom-ready once the page's

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The real window under a virtual display: it starts, the pages publish their page list
-# through the bridge, a launcher query and a launcher page request reach it, and the
-# window's own close button (App.QuitApp) ends the program with status 0.
+# through the bridge, a launcher query and a launcher page request reach it, it carries
+# its icon and the window class its desktop entry names, and the window's own close
+# button (App.QuitApp) ends the program with status 0.
 # Usage: tests/desktop/run.sh path/to/quorvane [screenshot-folder]
+# QUORVANE_DESKTOP_ENTRY names the desktop entry to compare with (default: the one built
+# beside the executable).
 set -euo pipefail
 exe=$(realpath "$1")
 shots=$(realpath -m "${2:-$(dirname "$exe")/desktop}")
@@ -51,6 +54,16 @@ import -window root "$shots/desktop.png" 2>/dev/null || true
 # The page's close button calls App.QuitApp.
 win=$(xdotool search --onlyvisible --name '^quorvane$' | tail -1)
 [ -n "$win" ] || fail "no window named quorvane"
+# Docks and task bars group the window with its menu entry and show its icon.
+entry=${QUORVANE_DESKTOP_ENTRY:-$(ls "$(dirname "$exe")"/packaging/*.desktop 2>/dev/null | head -1)}
+[ -f "$entry" ] || fail "no desktop entry to compare the window with"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+app_id=$(basename "$entry" .desktop)  # also the program name, the app id on Wayland
+props=$(xprop -id "$win" WM_CLASS _NET_WM_ICON)
+[[ "$props" == *"WM_CLASS(STRING) = \"$app_id\", \"$wm_class\""* ]] ||
+  fail "window class is not $app_id, $wm_class: ${props:0:200}"
+[[ "$props" == *"_NET_WM_ICON(CARDINAL) = "* ]] || fail "the window carries no icon: ${props:0:200}"
+echo "desktop test: window class $wm_class and icon in place"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "desktop test: window at $X,$Y size ${WIDTH}x$HEIGHT"
 xdotool mousemove $((X + WIDTH - 20)) $((Y + 14))

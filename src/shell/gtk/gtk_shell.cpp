@@ -47,7 +47,11 @@ std::string GtkShell::Run(const WindowOptions& options, const Hooks& hooks, brid
     std::lock_guard lock(core.mutex);
     if (core.state != Core::State::Idle) return "the window has already run";
   }
+  // The names desktops group the window by: the program name before the toolkit starts,
+  // the class after (starting sets it from the program name).
+  if (!options.applicationId.empty()) g_set_prgname(options.applicationId.c_str());
   if (!gtk_init_check(nullptr, nullptr)) return "cannot open the display";
+  if (!options.windowClass.empty()) gdk_set_program_class(options.windowClass.c_str());
 
   core.options = options;
   core.hooks = hooks;

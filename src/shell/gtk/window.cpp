@@ -270,6 +270,32 @@ void GtkShell::Core::OpenExternal(const std::string& url) {
   Post([url] { launchInSystemBrowser(url); });
 }
 
+namespace {
+
+// Gives the window (and the dialogs it opens) the icon, from PNG images of several sizes;
+// an image that does not decode is left out.
+void setIcons(GtkWindow* window, const std::vector<std::string_view>& pngs) {
+  GList* list = nullptr;
+  for (const std::string_view png : pngs) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    if (!loader) continue;
+    const bool written = gdk_pixbuf_loader_write(
+        loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr);
+    if (gdk_pixbuf_loader_close(loader, nullptr) && written) {
+      if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) {
+        list = g_list_append(list, g_object_ref(pixbuf));
+      }
+    }
+    g_object_unref(loader);
+  }
+  if (!list) return;
+  gtk_window_set_icon_list(window, list);
+  gtk_window_set_default_icon_list(list);
+  g_list_free_full(list, g_object_unref);
+}
+
+}  // namespace
+
 void GtkShell::Core::BuildWindow() {
   WebKitWebContext* context = webkit_web_context_new();
   // Everything is served from memory; caching it again only costs memory.
@@ -327,6 +353,7 @@ void GtkShell::Core::BuildWindow() {
   gtk_window_set_keep_above(win, options.alwaysOnTop);
   if (options.fullscreen) gtk_window_fullscreen(win);
   gtk_window_set_position(win, GTK_WIN_POS_CENTER);
+  setIcons(win, options.icons);
   g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), this);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
 }
