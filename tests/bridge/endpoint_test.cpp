@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace quorvane::bridge {
 namespace {
@@ -47,6 +50,101 @@ TEST(Endpoint, EveryEnvelopeGetsAJsonReplyWithItsId) {
     EXPECT_TRUE(reply["id"].is_null());
     EXPECT_EQ(reply["error"].get<std::string>().rfind("call is not usable JSON: ", 0), 0u) << reply.dump();
   }
+}
+
+// Numbers in request text arrive as the parser makes them: unsigned when not negative,
+// signed when negative, floating point when they have a fraction or do not fit 64 bits.
+// Every integer kind takes its whole range from there and refuses the next value past
+// either end; a value built in code as a signed integer takes the same path checks.
+TEST(Endpoint, IntegerArgumentsFromRequestTextTakeTheirKindsWholeRange) {
+  Registry registry;
+  const auto echo = [](auto v) { return std::to_string(v); };
+  registry.Bind("demo", "Num", "U8", [echo](std::uint8_t v) { return echo(v); });
+  registry.Bind("demo", "Num", "I8", [echo](std::int8_t v) { return echo(v); });
+  registry.Bind("demo", "Num", "U16", [echo](std::uint16_t v) { return echo(v); });
+  registry.Bind("demo", "Num", "I16", [echo](std::int16_t v) { return echo(v); });
+  registry.Bind("demo", "Num", "U32", [echo](std::uint32_t v) { return echo(v); });
+  registry.Bind("demo", "Num", "I32", [echo](std::int32_t v) { return echo(v); });
+  registry.Bind("demo", "Num", "U64", [echo](std::uint64_t v) { return echo(v); });
+  registry.Bind("demo", "Num", "I64", [echo](std::int64_t v) { return echo(v); });
+  registry.Bind("demo", "Num", "Bytes",
+                [](const std::vector<std::uint8_t>& v) { return v.size(); });
+  Endpoint endpoint(registry, {});
+
+  struct Case {
+    const char* method;
+    const char* number;  // as written in the request
+    bool ok;
+  };
+  const Case cases[] = {
+      {"U8", "0", true},
+      {"U8", "255", true},
+      {"U8", "256", false},
+      {"U8", "-1", false},
+      {"I8", "127", true},
+      {"I8", "128", false},
+      {"I8", "-128", true},
+      {"I8", "-129", false},
+      {"U16", "65535", true},
+      {"U16", "65536", false},
+      {"U16", "-1", false},
+      {"I16", "32767", true},
+      {"I16", "32768", false},
+      {"I16", "-32768", true},
+      {"I16", "-32769", false},
+      {"U32", "4294967295", true},
+      {"U32", "4294967296", false},
+      {"U32", "-1", false},
+      {"I32", "2147483647", true},
+      {"I32", "2147483648", false},
+      {"I32", "-2147483648", true},
+      {"I32", "-2147483649", false},
+      {"U64", "0", true},
+      {"U64", "18446744073709551615", true},
+      {"U64", "18446744073709551616", false},
+      {"U64", "-1", false},
+      {"I64", "9223372036854775807", true},
+      {"I64", "9223372036854775808", false},
+      {"I64", "-9223372036854775808", true},
+      {"I64", "-9223372036854775809", false},
+      // Not whole numbers, however close.
+      {"U8", "1.0", false},
+      {"I64", "1e3", false},
+      {"U8", "\"1\"", false},
+      {"U8", "true", false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string(R"({"id":1,"pkg":"demo","type":"Num","method":")") +
+                             c.method + R"(","args":[)" + c.number + "]}";
+    const Json reply = Json::parse(endpoint.Call(text));
+    if (c.ok) {
+      EXPECT_EQ(reply.value("result", Json()), Json(c.number)) << text << " " << reply.dump();
+    } else {
+      EXPECT_FALSE(reply.contains("result")) << text << " " << reply.dump();
+      EXPECT_TRUE(reply.contains("error")) << text;
+    }
+    // The same value built as a signed 64-bit integer, where it is one: the same answer.
+    const Json parsed = Json::parse(c.number, nullptr, false);
+    const bool fitsSigned =
+        parsed.is_number_integer() &&
+        !(parsed.is_number_unsigned() &&
+          parsed.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max());
+    if (fitsSigned) {
+      const Reply direct =
+          registry.Call("demo", "Num", c.method, Json::array({Json(parsed.get<std::int64_t>())}));
+      EXPECT_EQ(direct.ok, c.ok) << c.method << " " << c.number << " built signed";
+      if (c.ok) {
+        EXPECT_EQ(direct.result, Json(c.number)) << c.method << " " << c.number;
+      }
+    }
+  }
+  // Each item of a list is checked the same way.
+  EXPECT_EQ(
+      endpoint.Call(R"({"id":2,"pkg":"demo","type":"Num","method":"Bytes","args":[[0,255]]})"),
+      R"({"id":2,"result":2})");
+  EXPECT_EQ(
+      endpoint.Call(R"({"id":3,"pkg":"demo","type":"Num","method":"Bytes","args":[[0,256]]})"),
+      R"({"id":3,"error":"demo.Num.Bytes: argument 1 is out of range"})");
 }
 
 TEST(Endpoint, DocumentReadyRunsOncePerPageLoad) {
