@@ -4,12 +4,15 @@
 #include <ReadBarcode.h>
 #include <stb_image.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "utils/file/file.h"
 #include "utils/files.h"
 
 namespace quorvane::qrcode {
@@ -35,8 +38,16 @@ void printLine(const std::string& line) {
 }  // namespace
 
 Decoded DecodeFile(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return {"", "open " + path + ": " + std::strerror(errno)};
+  // A regular file of a size a picture has: a FIFO would block the call, a device would
+  // feed the decoder without end.
+  std::string error;
+  const int fd = utils::file::OpenRegular(path, utils::kMaxPageFileBytes, &error);
+  if (fd < 0) return {"", error};
+  std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+  if (!file) {
+    ::close(fd);
+    return {"", "open " + path + ": " + std::strerror(errno)};
+  }
 
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_file(file.get(), &width, &height, &channels)) {

@@ -73,9 +73,11 @@ std::string Files::OpenSelectFileBase64Dialog(const std::string& title) const {
 
 std::string Files::FileToBase64(const std::string& path) const {
   std::string error;
-  std::string data = file::ReadAll(path, &error);
-  if (!error.empty()) {
-    std::cout << "Error opening file: " << error << std::endl;
+  file::ReadStep failed = file::ReadStep::None;
+  std::string data = file::ReadAll(path, &error, kMaxPageFileBytes, &failed);
+  if (failed != file::ReadStep::None) {
+    std::cout << (failed == file::ReadStep::Open ? "Error opening file: " : "Error reading file: ") << error
+              << std::endl;
     return "";
   }
   return base64::Encode(data);

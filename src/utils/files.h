@@ -4,6 +4,7 @@
 // shell's dialogs and debug log it is handed; empty text stands for cancelled or failed,
 // and nothing is ever raised to the page.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 #include "shell/shell.h"
 
 namespace quorvane::utils {
+
+// The largest file read for a page: its base64 text (a third longer) crosses the bridge
+// and lives in the page, as large as the largest picture a page writes back.
+inline constexpr std::size_t kMaxPageFileBytes = 64u * 1024u * 1024u;
 
 class Files {
  public:
@@ -25,6 +30,9 @@ class Files {
   std::string OpenDirectoryDialog(const std::string& title, const std::string& defaultDirectory) const;
   std::string OpenSelectFileDialog(const std::string& title) const;
   std::string OpenSelectFileBase64Dialog(const std::string& title) const;
+  // Regular files only, of at most kMaxPageFileBytes: a FIFO, a device or a larger file
+  // gives empty text (and its reason on standard output) without blocking or filling
+  // memory.
   std::string FileToBase64(const std::string& path) const;
   std::string SaveFileDialog(const std::string& defaultFilename) const;
   void WriteString(const std::string& path, const std::string& text) const;

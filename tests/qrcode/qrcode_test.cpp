@@ -2,7 +2,14 @@
 // tests/fixtures/qrcode/generate.mjs), as PNG and as JPEG.
 #include "qrcode/qrcode.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "utils/files.h"
 #include "support/fake_shell.h"
@@ -43,6 +50,25 @@ TEST(DecodeFile, FailuresCarryAReason) {
     const Decoded decoded = DecodeFile(path);
     EXPECT_EQ(decoded.text, "");
     EXPECT_NE(decoded.error, "");
+  }
+}
+
+// A FIFO is refused at once rather than waited on; a device is not read.
+TEST(DecodeFile, TakesRegularFilesOnly) {
+  testing::TempDir dir;
+  const std::string fifo = dir / "fifo.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    std::atomic<bool> returned{false};
+    std::thread release([&] {
+      for (int i = 0; i < 100 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      if (!returned) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    });
+    const Decoded decoded = DecodeFile(path);
+    returned = true;
+    release.join();
+    EXPECT_EQ(decoded.error, "open " + path + ": not a regular file");
   }
 }
 

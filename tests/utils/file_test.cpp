@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "support/temp_home.h"
@@ -90,6 +93,42 @@ TEST(ReadAll, RefusesAFileLongerThanTheLimitWithoutReadingIt) {
   EXPECT_EQ(ReadAll(dir / "f", &error, 4), "");
   EXPECT_NE(error, "");
   EXPECT_EQ(ReadAll(dir / "f", &error), "12345");
+}
+
+TEST(ReadAll, TakesRegularFilesOnlyAndTellsTheFailedStep) {
+  TempDir dir;
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  WriteFile(dir / "f", "12345");
+  struct Case {
+    std::string path;
+    std::size_t limit;
+    ReadStep step;
+  } cases[] = {
+      {fifo, 0, ReadStep::Open},  // returns at once: no writer is waited for
+      {"/dev/zero", 0, ReadStep::Open},
+      {dir.path(), 0, ReadStep::Open},
+      {dir / "missing", 0, ReadStep::Open},
+      {dir / "f", 4, ReadStep::Read},
+      {dir / "f", 0, ReadStep::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    ReadStep step = ReadStep::None;
+    // Should the read block on the FIFO after all, a writer comes and goes to end it.
+    std::atomic<bool> returned{false};
+    std::thread release([&] {
+      for (int i = 0; i < 100 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      if (!returned) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    });
+    const std::string text = ReadAll(c.path, &error, c.limit, &step);
+    returned = true;
+    release.join();
+    EXPECT_EQ(step, c.step);
+    EXPECT_EQ(text, c.step == ReadStep::None ? "12345" : "");
+    EXPECT_EQ(error.empty(), c.step == ReadStep::None) << error;
+  }
 }
 
 }  // namespace

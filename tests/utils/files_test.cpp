@@ -1,7 +1,13 @@
 #include "utils/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "support/fake_shell.h"
 #include "support/temp_home.h"
@@ -67,6 +73,41 @@ TEST_F(FilesService, FileToBase64) {
   EXPECT_EQ(files.FileToBase64(dir / "missing"), "");
   shell.nextDialog = dir / "bytes.bin";
   EXPECT_EQ(files.OpenSelectFileBase64Dialog("Open"), "AP8QaGVsbG8=");
+}
+
+// Only regular files of a size a page can hold are read: a FIFO does not block the call
+// and a device is not read without end. Each gives empty text and its reason.
+TEST_F(FilesService, FileToBase64ReadsRegularFilesOfBoundedSizeOnly) {
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = dir / "large";
+  WriteFile(large, "");
+  ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(kMaxPageFileBytes) + 1), 0);
+  struct Case {
+    std::string path;
+    std::string line;
+  } cases[] = {
+      {fifo, "Error opening file: open " + fifo + ": not a regular file\n"},
+      {"/dev/zero", "Error opening file: open /dev/zero: not a regular file\n"},
+      {dir.path(), "Error opening file: open " + dir.path() + ": not a regular file\n"},
+      {large, "Error reading file: read " + large + ": file larger than 67108864 bytes\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    // Should the call block on the FIFO after all, a writer comes and goes to end it.
+    std::atomic<bool> returned{false};
+    std::thread release([&] {
+      for (int i = 0; i < 100 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      if (!returned) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    });
+    ::testing::internal::CaptureStdout();
+    const std::string result = files.FileToBase64(c.path);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    returned = true;
+    release.join();
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(out, c.line);
+  }
 }
 
 TEST_F(FilesService, WritesReplaceTheWholeFileAndFailuresLeaveItIntact) {

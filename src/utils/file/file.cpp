@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -155,32 +154,63 @@ int RemoveStaleTemporaries(const std::string& path) {
   return removed;
 }
 
-std::string ReadAll(const std::string& path, std::string* error, std::size_t maxBytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = errnoText("open " + path);
-    return "";
+int OpenRegular(const std::string& path, std::size_t maxBytes, std::string* error, ReadStep* step) {
+  auto fail = [&](ReadStep failed, std::string text) {
+    if (error) *error = std::move(text);
+    if (step) *step = failed;
+    return -1;
+  };
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(ReadStep::Open, errnoText("open " + path));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const std::string text = errnoText("stat " + path);
+    ::close(fd);
+    return fail(ReadStep::Open, text);
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(ReadStep::Open, "open " + path + ": not a regular file");
+  }
+  if (maxBytes != 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fail(ReadStep::Read, "read " + path + ": file larger than " + std::to_string(maxBytes) + " bytes");
+  }
+  // Reads of the regular file block as usual from here on.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (error) error->clear();
+  if (step) *step = ReadStep::None;
+  return fd;
+}
+
+std::string ReadAll(const std::string& path, std::string* error, std::size_t maxBytes, ReadStep* step) {
+  const int fd = OpenRegular(path, maxBytes, error, step);
+  if (fd < 0) return "";
+  auto fail = [&](std::string text) {
+    ::close(fd);
+    if (error) *error = std::move(text);
+    if (step) *step = ReadStep::Read;
+    return std::string();
+  };
   std::string out;
-  if (maxBytes == 0) {
-    std::ostringstream all;
-    all << in.rdbuf();
-    out = all.str();
-  } else {
-    // Read one byte past the limit to tell a file of exactly maxBytes from a longer one.
-    out.resize(maxBytes + 1);
-    in.read(out.data(), static_cast<std::streamsize>(out.size()));
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    if (out.size() > maxBytes) {
-      if (error) *error = "read " + path + ": file larger than " + std::to_string(maxBytes) + " bytes";
-      return "";
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  // The file may grow while it is read: the limit holds for what is read, too.
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errnoText("read " + path));
+    }
+    out.append(buffer, static_cast<std::size_t>(n));
+    if (maxBytes != 0 && out.size() > maxBytes) {
+      return fail("read " + path + ": file larger than " + std::to_string(maxBytes) + " bytes");
     }
   }
-  if (in.bad()) {
-    if (error) *error = "read " + path + ": input/output error";
-    return "";
-  }
-  if (error) error->clear();
+  ::close(fd);
   return out;
 }
 

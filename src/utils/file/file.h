@@ -15,10 +15,22 @@ namespace quorvane::utils::file {
 // text, empty on success.
 std::string WriteAtomic(const std::string& path, std::string_view data, unsigned mode = 0666);
 
-// Reads a whole file; sets error (when given) and returns "" on failure. When maxBytes
-// is not zero, a longer file is refused without reading it all.
+// The step at which reading a file failed: opening it (missing, unreadable, not a regular
+// file) or reading it whole (longer than the limit, an input/output error).
+enum class ReadStep { None, Open, Read };
+
+// Opens a regular file for reading (links followed). A FIFO, device, socket or folder is
+// refused without blocking: the open does not wait for a FIFO's writer, and nothing is
+// read from a device. When maxBytes is not zero, a file longer than that is refused.
+// Returns the descriptor, or -1 with *error (and *step, when given) set.
+int OpenRegular(const std::string& path, std::size_t maxBytes, std::string* error,
+                ReadStep* step = nullptr);
+
+// Reads a whole regular file (see OpenRegular); sets error (when given) and returns ""
+// on failure. When maxBytes is not zero, a longer file is refused without reading it all.
+// step, when given, tells which step failed.
 std::string ReadAll(const std::string& path, std::string* error = nullptr,
-                    std::size_t maxBytes = 0);
+                    std::size_t maxBytes = 0, ReadStep* step = nullptr);
 
 // The path with symbolic links at its last component followed to the final target
 // (the path itself when it is no link; a dangling link gives the missing target).
