@@ -62,7 +62,9 @@ std::string AllowConnectTo(std::string_view html, std::string_view origin) {
        pos = list.find(origin, pos + 1)) {
     const std::size_t after = pos + origin.size();
     const bool startsSource = pos > 0 && list[pos - 1] == ' ';
-    const bool endsSource = after == list.size() || list[after] == ' ' || list[after] == '/';
+    // "https://host/" allows the whole host too; "https://host/folder/" only that folder.
+    const std::size_t end = after < list.size() && list[after] == '/' ? after + 1 : after;
+    const bool endsSource = end == list.size() || list[end] == ' ';
     if (startsSource && endsSource) return std::string(html);
   }
   std::string out(html.substr(0, listStart));

@@ -1,7 +1,7 @@
 // Build settings of the editor's remote copy: its address (the same release as the
 // bundled package, on a public content network; QUORVANE_EDITOR_CDN at build time
 // changes it), the digests of the package's own files, and the page's content policy
-// opened for that one origin.
+// opened for that release's folder.
 import { createHash } from 'node:crypto'
 import { readFileSync, readdirSync, statSync } from 'node:fs'
 import { join, relative, sep } from 'node:path'
@@ -20,11 +20,18 @@ export function editorRemote(root: string) {
   const pkgDir = join(root, 'node_modules', 'monaco-editor')
   const version = (JSON.parse(readFileSync(join(pkgDir, 'package.json'), 'utf8')) as { version: string }).version
   const base = (process.env.QUORVANE_EDITOR_CDN ?? `https://cdn.jsdelivr.net/npm/monaco-editor@${version}/min`).replace(/\/+$/, '')
-  let origin = ''
+  // The policy source for the remote copy: its own folder of the one release, not the whole
+  // host (a public content network serves every package's files from it).
+  let source = ''
   try {
-    if (base) origin = new URL(base).origin
+    if (base) {
+      const url = new URL(`${base}/`)
+      if ((url.protocol === 'https:' || url.protocol === 'http:') && !url.search && !url.hash && !/[\s;,']/.test(url.href)) {
+        source = url.href
+      }
+    }
   } catch {
-    origin = ''
+    source = ''
   }
 
   const plugin: Plugin = {
@@ -42,8 +49,8 @@ export function editorRemote(root: string) {
       return `export default ${JSON.stringify(digests)}`
     },
     transformIndexHtml(html) {
-      if (!origin) return html
-      return html.replace(/(script-src|style-src|font-src|connect-src) 'self'/g, `$1 'self' ${origin}`)
+      if (!source) return html
+      return html.replace(/(script-src|style-src|font-src|connect-src) 'self'/g, `$1 'self' ${source}`)
     },
   }
   return { base, plugin }
