@@ -3,7 +3,6 @@
 #define ZX_USE_UTF8 1
 #include <ReadBarcode.h>
 #include <stb_image.h>
-
 #include <unistd.h>
 
 #include <cerrno>

@@ -76,8 +76,8 @@ std::string Files::FileToBase64(const std::string& path) const {
   file::ReadStep failed = file::ReadStep::None;
   std::string data = file::ReadAll(path, &error, kMaxPageFileBytes, &failed);
   if (failed != file::ReadStep::None) {
-    std::cout << (failed == file::ReadStep::Open ? "Error opening file: " : "Error reading file: ") << error
-              << std::endl;
+    std::cout << (failed == file::ReadStep::Open ? "Error opening file: " : "Error reading file: ")
+              << error << std::endl;
     return "";
   }
   return base64::Encode(data);

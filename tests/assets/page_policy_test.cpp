@@ -44,9 +44,11 @@ TEST(PagePolicy, AddsTheOriginToTheConnectSources) {
   EXPECT_EQ(AllowConnectTo(page, "https://api.exchangerate-api.com"), page);
   EXPECT_NE(AllowConnectTo(page, "https://api.exchangerate-api.co"), page);
   // A folder of a host allows that folder only: the host itself is still added.
-  const std::string folder = R"(<meta content="connect-src 'self' https://cdn.example/npm/editor@1/min/ https://x.example/" />)";
-  EXPECT_EQ(AllowConnectTo(folder, "https://cdn.example"),
-            R"(<meta content="connect-src https://cdn.example 'self' https://cdn.example/npm/editor@1/min/ https://x.example/" />)");
+  const std::string folder =
+      R"(<meta content="connect-src 'self' https://cdn.example/npm/editor@1/min/ https://x.example/" />)";
+  EXPECT_EQ(
+      AllowConnectTo(folder, "https://cdn.example"),
+      R"(<meta content="connect-src https://cdn.example 'self' https://cdn.example/npm/editor@1/min/ https://x.example/" />)");
   EXPECT_EQ(AllowConnectTo(folder, "https://x.example"), folder);
   // No connect-src list: unchanged.
   EXPECT_EQ(AllowConnectTo("<html></html>", "https://x.example"), "<html></html>");

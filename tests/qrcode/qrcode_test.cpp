@@ -11,9 +11,9 @@
 #include <chrono>
 #include <thread>
 
-#include "utils/files.h"
 #include "support/fake_shell.h"
 #include "support/temp_home.h"
+#include "utils/files.h"
 
 namespace quorvane::qrcode {
 namespace {
@@ -62,7 +62,8 @@ TEST(DecodeFile, TakesRegularFilesOnly) {
     SCOPED_TRACE(path);
     std::atomic<bool> returned{false};
     std::thread release([&] {
-      for (int i = 0; i < 100 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      for (int i = 0; i < 100 && !returned; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
       if (!returned) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
     });
     const Decoded decoded = DecodeFile(path);

@@ -1,7 +1,7 @@
 #include "utils/file/file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,7 +119,8 @@ TEST(ReadAll, TakesRegularFilesOnlyAndTellsTheFailedStep) {
     // Should the read block on the FIFO after all, a writer comes and goes to end it.
     std::atomic<bool> returned{false};
     std::thread release([&] {
-      for (int i = 0; i < 100 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      for (int i = 0; i < 100 && !returned; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
       if (!returned) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
     });
     const std::string text = ReadAll(c.path, &error, c.limit, &step);

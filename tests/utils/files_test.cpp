@@ -1,7 +1,7 @@
 #include "utils/files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,7 +97,8 @@ TEST_F(FilesService, FileToBase64ReadsRegularFilesOfBoundedSizeOnly) {
     // Should the call block on the FIFO after all, a writer comes and goes to end it.
     std::atomic<bool> returned{false};
     std::thread release([&] {
-      for (int i = 0; i < 100 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      for (int i = 0; i < 100 && !returned; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
       if (!returned) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
     });
     ::testing::internal::CaptureStdout();

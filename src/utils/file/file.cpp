@@ -175,7 +175,8 @@ int OpenRegular(const std::string& path, std::size_t maxBytes, std::string* erro
   }
   if (maxBytes != 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes) {
     ::close(fd);
-    return fail(ReadStep::Read, "read " + path + ": file larger than " + std::to_string(maxBytes) + " bytes");
+    return fail(ReadStep::Read,
+                "read " + path + ": file larger than " + std::to_string(maxBytes) + " bytes");
   }
   // Reads of the regular file block as usual from here on.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -184,7 +185,8 @@ int OpenRegular(const std::string& path, std::size_t maxBytes, std::string* erro
   return fd;
 }
 
-std::string ReadAll(const std::string& path, std::string* error, std::size_t maxBytes, ReadStep* step) {
+std::string ReadAll(const std::string& path, std::string* error, std::size_t maxBytes,
+                    ReadStep* step) {
   const int fd = OpenRegular(path, maxBytes, error, step);
   if (fd < 0) return "";
   auto fail = [&](std::string text) {

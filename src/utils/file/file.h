@@ -29,8 +29,8 @@ int OpenRegular(const std::string& path, std::size_t maxBytes, std::string* erro
 // Reads a whole regular file (see OpenRegular); sets error (when given) and returns ""
 // on failure. When maxBytes is not zero, a longer file is refused without reading it all.
 // step, when given, tells which step failed.
-std::string ReadAll(const std::string& path, std::string* error = nullptr,
-                    std::size_t maxBytes = 0, ReadStep* step = nullptr);
+std::string ReadAll(const std::string& path, std::string* error = nullptr, std::size_t maxBytes = 0,
+                    ReadStep* step = nullptr);
 
 // The path with symbolic links at its last component followed to the final target
 // (the path itself when it is no link; a dangling link gives the missing target).
