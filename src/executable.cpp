@@ -1,5 +1,7 @@
 // The executable: the page bundle and the program, which it opens as a module before
-// anything else runs (see app/program.h); the program itself starts in main.cpp.
+// anything else runs (see app/program.h); the program itself starts in main.cpp. A first
+// argument that names a command runs the command line instead (cli/cli.h), which needs
+// neither the program module nor the window.
 #include <dlfcn.h>
 
 #include <iostream>
@@ -7,6 +9,8 @@
 
 #include "app/program.h"
 #include "assets/assets.h"
+#include "cli/cli.h"
+#include "cli/embedded.h"
 #include "utils/module/embedded.h"
 
 extern "C" {
@@ -16,6 +20,8 @@ extern const char qv_program_module_end[];
 
 int main(int argc, char** argv) {
   using namespace quorvane;
+  const cli::Embedded commandLine = cli::EmbeddedParts();
+  if (cli::IsCommandLine(argc, argv, commandLine)) return cli::Run(argc, argv, commandLine);
   std::string error;
   void* program =
       utils::module::OpenEmbedded("quorvane", qv_program_module, qv_program_module_end, &error);

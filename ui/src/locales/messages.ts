@@ -30,7 +30,11 @@ export function assembleMessages(sources: Record<string, MessageTable>): Record<
 }
 
 export const sources: Record<string, MessageTable> = {
-  ...import.meta.glob<MessageTable>(['/src/**/locales/{zh-CN,zh-TW,en-US}.ts', '!/src/views/**'], { eager: true, import: 'default' }),
+  // The command line's tables (src/cli/) belong to its scripts, not to the pages.
+  ...import.meta.glob<MessageTable>(['/src/**/locales/{zh-CN,zh-TW,en-US}.ts', '!/src/views/**', '!/src/cli/**'], {
+    eager: true,
+    import: 'default',
+  }),
   ...import.meta.glob<MessageTable>('/src/views/setting/locales/{zh-CN,zh-TW,en-US}.ts', { eager: true, import: 'default' }),
 }
 

@@ -1,15 +1,11 @@
 import { describe, expect, it } from 'vitest'
 import { LARGE_TEXT, convert, decodeText, encodeText, initialState, runDelay, switchAction } from './base64Text'
+import { NOT_BASE64, TEXT_CASES } from './base64Text.cases'
 
 const t = (key: string) => `<${key}>`
 
 describe('base64 text conversion', () => {
-  it.each([
-    ['é', 'w6k='],
-    ['I am the base64 text encoder of quorvane', 'SSBhbSB0aGUgYmFzZTY0IHRleHQgZW5jb2RlciBvZiBxdW9ydmFuZQ=='],
-    ['中文😀', '5Lit5paH8J+YgA=='],
-    ['a', 'YQ=='],
-  ])('encodes %s as UTF-8 and decodes it back', (text, base64) => {
+  it.each(TEXT_CASES)('encodes %s as UTF-8 and decodes it back', (text, base64) => {
     expect(encodeText(text)).toBe(base64)
     expect(decodeText(base64, false)).toBe(text)
   })
@@ -31,8 +27,7 @@ describe('base64 text conversion', () => {
   })
 
   it('reports malformed base64 and clears the output for an empty input', () => {
-    expect(convert('decode', 'not base64!', true, t)).toBe('<base64.dec.error>')
-    expect(convert('decode', 'abcde', true, t)).toBe('<base64.dec.error>')
+    for (const input of NOT_BASE64) expect(convert('decode', input, true, t)).toBe('<base64.dec.error>')
     expect(convert('encode', '', true, t)).toBe('')
     expect(convert('decode', '', true, t)).toBe('')
   })

@@ -25,6 +25,10 @@ export const LARGE_TEXT_DELAY_MS = 250
 const PIECE = 0x8000
 
 export function bytesToBase64(bytes: Uint8Array): string {
+  // The engine's own encoder where it has one (the window's and the command line's do):
+  // no binary string in between.
+  const native = bytes as Uint8Array & { toBase64?: () => string }
+  if (typeof native.toBase64 === 'function') return native.toBase64()
   let binary = ''
   for (let i = 0; i < bytes.length; i += PIECE) {
     binary += String.fromCharCode(...bytes.subarray(i, i + PIECE))
@@ -40,11 +44,17 @@ export function encodeText(text: string): string {
 /** Decodes base64 (white space ignored) and reads the bytes as UTF-8, invalid sequences
  * becoming U+FFFD. Throws on text that is not base64. */
 export function decodeText(text: string, stripPrefix: boolean): string {
+  return new TextDecoder('utf-8').decode(decodeBytes(text, stripPrefix))
+}
+
+/** The bytes of base64 text (white space ignored, see decodeText). Throws on text that
+ * is not base64. */
+export function decodeBytes(text: string, stripPrefix: boolean): Uint8Array {
   const base64 = (stripPrefix ? stripDataUrl(text) : text).replace(/\s+/g, '')
   const binary = atob(base64)
   const bytes = new Uint8Array(binary.length)
   for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i)
-  return new TextDecoder('utf-8').decode(bytes)
+  return bytes
 }
 
 /** Converts an input; throws when it cannot be converted. */

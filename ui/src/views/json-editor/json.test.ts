@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { SAMPLE, compress, escape, isJson, lineBreakOf, reindent, removeEscape } from './json'
+import { COMPRESS_CASES, ESCAPE_CASES, NOT_JSON, REINDENT_CASES, REMOVE_ESCAPE_CASES } from './json.cases'
 
 describe('sample', () => {
   it('is 38 CR LF lines of valid JSON in the given member order', () => {
@@ -10,22 +11,11 @@ describe('sample', () => {
 })
 
 describe('escape passes', () => {
-  it.each([
-    ['{"a":"b"}', '{\\"a\\":\\"b\\"}'],
-    // A quote already behind one backslash ends up behind three.
-    ['say \\"hi\\"', 'say \\\\\\"hi\\\\\\"'],
-    // Backslashes that do not stand before a quote stay.
-    ['"line\\nbreak"', '\\"line\\nbreak\\"'],
-    ['', ''],
-  ])('escape(%j) = %j', (input, want) => {
+  it.each(ESCAPE_CASES)('escape(%j) = %j', (input, want) => {
     expect(escape(input)).toBe(want)
   })
 
-  it.each([
-    ['{\\"a\\":\\"b\\"}', '{"a":"b"}'],
-    ['say \\\\\\"hi\\\\\\"', 'say \\"hi\\"'],
-    ['no quotes \\n', 'no quotes \\n'],
-  ])('removeEscape(%j) = %j', (input, want) => {
+  it.each(REMOVE_ESCAPE_CASES)('removeEscape(%j) = %j', (input, want) => {
     expect(removeEscape(input)).toBe(want)
   })
 
@@ -37,21 +27,11 @@ describe('escape passes', () => {
 })
 
 describe('compress', () => {
-  it.each([
-    ['{ "a" : 1.0 , "b" : [ 1e2 , true ] }', '{"a":1,"b":[100,true]}'],
-    ['9007199254740993', '9007199254740992'],
-    // A repeated member keeps its first place and its last value.
-    ['{"a":1,"b":2,"a":3}', '{"a":3,"b":2}'],
-    // Canonical array-index names come first, in numeric order.
-    ['{"b":1,"10":2,"2":3,"01":4,"4294967295":5}', '{"2":3,"10":2,"b":1,"01":4,"4294967295":5}'],
-    ['"\\u0041\\u00e9中"', '"Aé中"'],
-    ['"\\u0001\\b\\f\\n\\r\\t\\/"', '"\\u0001\\b\\f\\n\\r\\t/"'],
-    ['"\\ud800"', '"\\ud800"'],
-  ])('compress(%j) = %j', (input, want) => {
+  it.each(COMPRESS_CASES)('compress(%j) = %j', (input, want) => {
     expect(compress(input)).toBe(want)
   })
 
-  it.each(['{"a":1,}', '// c\n{}', '', '{'])('leaves %j alone (not JSON)', (input) => {
+  it.each(NOT_JSON)('leaves %j alone (not JSON)', (input) => {
     expect(compress(input)).toBeUndefined()
   })
 
@@ -65,23 +45,8 @@ describe('re-indenting large documents', () => {
     expect(reindent(compress(SAMPLE)!, '  ', lineBreakOf(SAMPLE))).toBe(SAMPLE.slice(0, -2))
   })
 
-  it('keeps empty containers, strings with delimiters and comments', () => {
-    const input = '{"a":{},"b":[ ],"s":"x,{y}:\\"z","c":[1,/* two */2], // end\n"d":null}'
-    expect(reindent(input, '  ', '\n')).toBe(
-      [
-        '{',
-        '  "a": {},',
-        '  "b": [],',
-        '  "s": "x,{y}:\\"z",',
-        '  "c": [',
-        '    1,',
-        '    /* two */ 2',
-        '  ],',
-        '  // end',
-        '  "d": null',
-        '}',
-      ].join('\n'),
-    )
+  it.each(REINDENT_CASES)('keeps empty containers, strings with delimiters, comments and literals as written: %j', (input, want) => {
+    expect(reindent(input, '  ', '\n')).toBe(want)
   })
 
   it('indents with a tab when asked', () => {
@@ -98,12 +63,5 @@ describe('re-indenting large documents', () => {
   ])('writer and scanner agree: %s', (_, compact, unit, eol) => {
     expect(JSON.stringify(JSON.parse(compact))).toBe(compact)
     expect(reindent(compact, unit, eol)).toBe(reindent(`${compact} `, unit, eol))
-  })
-
-  it('leaves text the writer would change to the scanner', () => {
-    // Numbers and escapes as written, a repeated member kept twice, index-like names in place.
-    expect(reindent('{"b":1.0,"a":"\\u0041","b":2,"10":0}', '  ', '\n')).toBe(
-      '{\n  "b": 1.0,\n  "a": "\\u0041",\n  "b": 2,\n  "10": 0\n}',
-    )
   })
 })

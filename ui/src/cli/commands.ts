@@ -1,0 +1,51 @@
+// The table of terminal commands: every tool's actions, arguments and options. Usage,
+// help, argument parsing and the shell completions are all derived from it; the texts
+// come from the message tables in ./locales, under keys derived from the names:
+//   cli.<tool>                 the tool's one-line summary
+//   cli.<tool>.<action>        an action's summary
+//   cli.<tool>.--<option>      an option's help text
+// A tool's rule runs from ./tools/<tool>.ts (see docs/cli.md for adding a command).
+
+export interface OptionSpec {
+  /** Written as --name. */
+  name: string
+  /** The value's placeholder in the usage (e.g. "N"); a flag when absent. */
+  value?: string
+  /** The values the option accepts, offered by the shell completions and checked. */
+  choices?: readonly string[]
+  /** Whether the option may be given more than once (its values are collected). */
+  repeat?: boolean
+}
+
+export interface ArgSpec {
+  /** The placeholder in the usage, e.g. "FILE" or "EXPR". */
+  name: string
+  optional?: boolean
+  /** Completed with file names by the shells. */
+  file?: boolean
+}
+
+export interface CommandSpec {
+  name: string
+  /** The first argument names one of these; none for a tool with a single rule. */
+  actions?: readonly string[]
+  args: readonly ArgSpec[]
+  options: readonly OptionSpec[]
+}
+
+/** An optional input file: FILE, "-" or nothing reads standard input. */
+const INPUT: ArgSpec = { name: 'FILE', optional: true, file: true }
+
+export const COMMANDS: readonly CommandSpec[] = [
+  { name: 'json', actions: ['format', 'compress', 'escape', 'unescape'], args: [INPUT], options: [] },
+  { name: 'base64', actions: ['encode', 'decode'], args: [INPUT], options: [] },
+]
+
+/** The commands of the program itself, beside the tools. */
+export const BUILTINS = ['help', 'completion'] as const
+
+export const SHELLS = ['bash', 'zsh', 'fish'] as const
+
+export function findCommand(name: string): CommandSpec | undefined {
+  return COMMANDS.find((c) => c.name === name)
+}

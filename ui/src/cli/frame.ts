@@ -1,0 +1,102 @@
+// The command line's entry: reads the arguments by the command table, runs the tool's
+// rule and says what to print. Nothing is printed on standard output unless the command
+// succeeds; a usage error prints the tool's usage on standard error (status 2), a
+// failure of the input its message (status 1).
+import { host } from './host'
+import { COMMANDS, SHELLS, findCommand, type CommandSpec } from './commands'
+import { InputError, UsageError, parseArgs, type OptionValues } from './args'
+import { completion, overview, toolHelp, usage } from './help'
+import { languageOf, preferredLocale, translator, type Translate } from './messages'
+
+/** What a tool's rule gets. */
+export interface Context {
+  action?: string
+  /** The positional arguments after the action. */
+  args: string[]
+  options: OptionValues
+  /** The bytes of a file, "-" or undefined for standard input. */
+  readBytes(path?: string): Uint8Array
+  /** The text of a file as UTF-8 (see readBytes). */
+  readText(path?: string): string
+  t: Translate
+}
+
+/** A text result (printed with a line end after it) or bytes (printed as they are). */
+export type Output = string | Uint8Array
+
+/** A tool's rule: its output, or it throws InputError (status 1) or UsageError (2). */
+export type Runner = (context: Context) => Output
+
+export interface Outcome {
+  status: number
+  stdout?: Output
+  stderr?: string
+}
+
+function readBytes(path: string | undefined, t: Translate): Uint8Array {
+  const name = path === undefined || path === '-' ? '-' : path
+  try {
+    return host.readFile(name)
+  } catch (e) {
+    const reason = e instanceof Error ? e.message : String(e)
+    throw new InputError(t('cli.error.read', { file: name === '-' ? 'standard input' : name, reason }))
+  }
+}
+
+const text = (value: string): Outcome => ({ status: 0, stdout: `${value}\n` })
+const usageFailure = (message: string, usageText: string): Outcome => ({ status: 2, stderr: `${message}\n${usageText}\n` })
+
+function runTool(spec: CommandSpec, argv: readonly string[], runner: Runner, t: Translate): Outcome {
+  const parsed = parseArgs(spec, argv)
+  if (parsed.help) return text(toolHelp(spec, t))
+  const decoder = new TextDecoder()
+  const output = runner({
+    action: parsed.action,
+    args: parsed.args,
+    options: parsed.options,
+    readBytes: (path) => readBytes(path, t),
+    readText: (path) => decoder.decode(readBytes(path, t)),
+    t,
+  })
+  return typeof output === 'string' ? text(output) : { status: 0, stdout: output }
+}
+
+/** `quorvane help [TOOL]` and `quorvane completion SHELL`. */
+function runBuiltin(name: string, argv: readonly string[], t: Translate): Outcome | undefined {
+  if (name === 'help') {
+    if (argv.length === 0 || argv[0] === '--help' || argv[0] === '-h') return text(overview(t))
+    const spec = findCommand(argv[0])
+    if (!spec || argv.length > 1) return usageFailure(t('cli.error.command', { name: argv.join(' ') }), overview(t))
+    return text(toolHelp(spec, t))
+  }
+  if (name === 'completion') {
+    const script = argv.length === 1 ? completion(argv[0], t) : undefined
+    if (script === undefined) {
+      return usageFailure(t('cli.error.missing', { arg: SHELLS.join('|') }), `${t('cli.usage')}: quorvane completion ${SHELLS.join('|')}`)
+    }
+    return text(script.trimEnd())
+  }
+  return undefined
+}
+
+/**
+ * Runs `quorvane NAME ARGS…`. `runner` is the rule of the tool NAME (the script of a tool
+ * carries only its own rule); `env` reads the environment (for the language).
+ */
+export function main(argv: readonly string[], runner?: Runner, env: (name: string) => string | undefined = host.env): Outcome {
+  const t = translator(languageOf(preferredLocale(env)))
+  const [name, ...rest] = argv
+  const builtin = runBuiltin(name, rest, t)
+  if (builtin) return builtin
+  const spec = findCommand(name)
+  if (!spec || !runner) return usageFailure(t('cli.error.command', { name }), overview(t))
+  try {
+    return runTool(spec, rest, runner, t)
+  } catch (e) {
+    if (e instanceof UsageError) return usageFailure(`${spec.name}: ${t(e.key, e.values)}`, usage(spec, t))
+    if (e instanceof InputError) return { status: 1, stderr: `${spec.name}: ${e.message}\n` }
+    throw e
+  }
+}
+
+export { COMMANDS }

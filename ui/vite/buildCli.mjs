@@ -1,0 +1,51 @@
+// Builds the command line's scripts: one script per tool (the command frame and that
+// tool's rule, bundled from the same logic modules as the pages) and one with the frame
+// alone (help and completions). They are packed into dist-cli/scripts.pack, which the
+// executable embeds:
+//   "quorvane-scripts\n", then "NAME SIZE\n" per script, "\n", then the scripts' bytes.
+// Run from ui/: node vite/buildCli.mjs
+import { build } from 'esbuild'
+import { mkdirSync, readdirSync, writeFileSync } from 'node:fs'
+import { fileURLToPath } from 'node:url'
+import path from 'node:path'
+
+const root = path.dirname(path.dirname(fileURLToPath(import.meta.url)))
+const cli = path.join(root, 'src/cli')
+const tools = readdirSync(path.join(cli, 'tools'))
+  .filter((f) => f.endsWith('.ts') && !f.endsWith('.test.ts'))
+  .map((f) => f.slice(0, -3))
+  .sort()
+
+// The frame alone serves `help`, `completion` and names that are no tool.
+const entries = [
+  ['_frame', `import { main } from './frame'\nglobalThis.quorvaneCommand = (argv) => main(argv)\n`],
+  ...tools.map((tool) => [
+    tool,
+    `import { main } from './frame'\nimport { run } from './tools/${tool}'\nglobalThis.quorvaneCommand = (argv) => main(argv, run)\n`,
+  ]),
+]
+
+const scripts = await Promise.all(
+  entries.map(async ([name, source]) => {
+    const result = await build({
+      stdin: { contents: source, resolveDir: cli, sourcefile: `${name}.ts`, loader: 'ts' },
+      bundle: true,
+      write: false,
+      format: 'iife',
+      target: 'es2022',
+      minify: true,
+      legalComments: 'none',
+      alias: { '@': path.join(root, 'src') },
+      // The scripts run in a bare script engine, not a browser or Node.
+      platform: 'neutral',
+      mainFields: ['module', 'main'],
+      logLevel: 'warning',
+    })
+    return [name, result.outputFiles[0].contents]
+  }),
+)
+
+const header = ['quorvane-scripts', ...scripts.map(([name, bytes]) => `${name} ${bytes.length}`), '', ''].join('\n')
+const out = path.join(root, 'dist-cli')
+mkdirSync(out, { recursive: true })
+writeFileSync(path.join(out, 'scripts.pack'), Buffer.concat([Buffer.from(header), ...scripts.map(([, bytes]) => bytes)]))
