@@ -24,3 +24,13 @@ export const RIGHT_SAMPLE = [
 export function offeredLanguages(registered: readonly string[]): string[] {
   return registered.filter((id) => !id.startsWith('freemarker2.'))
 }
+
+/**
+ * From this length on a side's brackets are not coloured: the colouring collects the
+ * brackets of a whole line for every wrapped row it draws, which takes the page seconds
+ * on a minified document of a few megabytes.
+ */
+export const NO_BRACKET_COLOURS = 1024 * 1024
+
+/** Whether a side of this length has its brackets coloured. */
+export const coloursBrackets = (length: number) => length < NO_BRACKET_COLOURS
