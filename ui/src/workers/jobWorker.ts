@@ -34,6 +34,8 @@ export interface JobWorker<Job, Reply> {
   inWorker(job: Job, timeoutMs?: number): Promise<Reply>
   /** Runs a job here when its text is short, in the worker when it is long. */
   run(job: Job): Promise<Reply>
+  /** Ends the worker (jobs still waiting fail); the next job starts a new one. */
+  stop(): void
 }
 
 export function jobWorker<Job extends { text: string }, Reply>(options: {
@@ -104,6 +106,10 @@ export function jobWorker<Job extends { text: string }, Reply>(options: {
 
   return {
     inWorker,
+    stop() {
+      failAll(() => new Error('worker stopped'))
+      stop()
+    },
     async run(job) {
       return job.text.length < options.threshold ? options.inline(job) : inWorker(job)
     },

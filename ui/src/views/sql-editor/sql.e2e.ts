@@ -34,6 +34,28 @@ test('opens formatted, follows the options, compresses safely and reports failur
   expect(await editorText(editor)).toBe(`${long}\nselect (a from`)
   await expect(appPage.locator('.arco-message')).toHaveCount(0, { timeout: 15_000 })
 
+  // A text of many statements is formatted in groups by several workers: the same text,
+  // and the same failure, as formatting it whole.
+  const many = Array.from({ length: 700 }, (_, i) => SAMPLE.replace('100', String(i))).join('\n')
+  await setClipboard(app, many)
+  await appPage.getByTestId('sql-clipboard').click()
+  await appPage.getByTestId('sql-beautify').click()
+  await expect.poll(() => editorText(editor), { timeout: 60_000 }).toBe(beautify(many, INITIAL_OPTIONS))
+  const broken = `${many}\nselect (a from;\n${SAMPLE}`
+  const wholeFailure = (() => {
+    try {
+      beautify(broken, INITIAL_OPTIONS)
+    } catch (e) {
+      return (e as Error).message.split('\n')[0]
+    }
+  })()
+  expect(wholeFailure).toMatch(/at line 701 column/)
+  await setClipboard(app, broken)
+  await appPage.getByTestId('sql-clipboard').click()
+  await appPage.getByTestId('sql-beautify').click()
+  await expect(appPage.locator('.arco-message')).toContainText(`Compression failed：${wholeFailure}`, { timeout: 60_000 })
+  await expect(appPage.locator('.arco-message')).toHaveCount(0, { timeout: 15_000 })
+
   // Compression keeps quoted white space and the line break of a line comment.
   await setClipboard(app, "select 'a  b'\n  from t -- note\n  where x = 1")
   await appPage.getByTestId('sql-clipboard').click()

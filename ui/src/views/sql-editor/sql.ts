@@ -1,6 +1,7 @@
 // The SQL editor's rules: dialects, the sample, formatting through sql-formatter and a
 // compression that keeps the statement's meaning.
 import { format, type SqlLanguage } from 'sql-formatter'
+import { BACKSLASH_ESCAPES, DOLLAR_QUOTES, statementGroups } from './statements'
 
 /** The dialects offered, in this order; "tsql" is another name for "transactsql". */
 export const DIALECTS = [
@@ -30,17 +31,25 @@ export function beautify(text: string, options: SqlOptions): string {
 }
 
 /** A piece of the page's work on a text, runnable on the page or in a worker alike. */
-export type SqlJob = { kind: 'format'; text: string; options: SqlOptions } | { kind: 'compress'; text: string; dialect: string }
+export type SqlJob =
+  | { kind: 'format'; text: string; options: SqlOptions }
+  | { kind: 'compress'; text: string; dialect: string }
+  | { kind: 'groups'; text: string; dialect: string; target: number }
 
-/** The job's new text; throws with the formatter's text when the SQL cannot be formatted. */
-export function runSqlJob(job: SqlJob): string {
-  return job.kind === 'format' ? beautify(job.text, job.options) : compress(job.text, job.dialect)
+/**
+ * The job's answer: the new text, or for "groups" the statement groups' offsets (start,
+ * end, start, end, …); throws with the formatter's text when the SQL cannot be formatted.
+ */
+export function runSqlJob(job: SqlJob): string | number[] {
+  switch (job.kind) {
+    case 'format':
+      return beautify(job.text, job.options)
+    case 'compress':
+      return compress(job.text, job.dialect)
+    default:
+      return statementGroups(job.text, job.dialect, job.target).flat()
+  }
 }
-
-// Dialects whose quoted strings take backslash escapes (\' does not end the string).
-const BACKSLASH_ESCAPES = new Set<string>(['mysql', 'mariadb', 'singlestoredb', 'bigquery', 'hive', 'spark', 'n1ql'])
-// Dialects with dollar-quoted bodies ($$ … $$ or $tag$ … $tag$).
-const DOLLAR_QUOTES = new Set<string>(['postgresql', 'redshift', 'snowflake'])
 
 /**
  * Compression: every run of white space becomes one space, except where that would

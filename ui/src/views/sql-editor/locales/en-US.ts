@@ -7,4 +7,5 @@ export default {
   'sql.compression': 'Compression',
   'sql.beautify': 'Beautify',
   'sql.compression.failed': 'Compression failed',
+  'sql.too.long': 'stopped after {seconds} s, the text is too long to format here',
 }

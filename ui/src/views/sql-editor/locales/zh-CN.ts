@@ -7,4 +7,5 @@ export default {
   'sql.compression': '压缩',
   'sql.beautify': '美化',
   'sql.compression.failed': '压缩失败',
+  'sql.too.long': '已在 {seconds} 秒后停止，文本太长，无法在此格式化',
 }

@@ -7,4 +7,5 @@ export default {
   'sql.compression': '壓縮',
   'sql.beautify': '美化',
   'sql.compression.failed': '壓縮失敗',
+  'sql.too.long': '已在 {seconds} 秒後停止，文本太長，無法在此格式化',
 }
