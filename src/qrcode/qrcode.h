@@ -17,6 +17,13 @@ struct Decoded {
   std::string error;  // empty on success
 };
 
+// At most this many files are decoded at once, whatever the number of calls in flight;
+// the others wait their turn. With the budget of one picture (kMaxDecodeBytes in
+// picture.h, 400 MB) this bounds decoding to 800 MB of memory at any moment.
+inline constexpr int kMaxConcurrentDecodes = 2;
+
+// Reads the picture (regular files only, PNG or JPEG, within the memory budget), then
+// its code: ZXing first, zbar when ZXing reads nothing, each also on retouched copies.
 Decoded DecodeFile(const std::string& path);
 
 class QRCode {

@@ -9,8 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
+#include "qrcode/readers.h"
 #include "support/fake_shell.h"
 #include "support/temp_home.h"
 #include "utils/files.h"
@@ -27,11 +29,11 @@ TEST(DecodeFile, ReadsCodesOfThePageGenerator) {
     const char* image;
     const char* text;
   } cases[] = {
-      {"ascii.png", "ascii.txt"},          // transparent margin, emoji at the end
-      {"cjk.png", "cjk.txt"},              // Chinese, Japanese, Korean, Latin accents
-      {"cjk.jpg", "cjk.txt"},              // the same as a JPEG
-      {"emoji.png", "emoji.txt"},          // emoji with joiners, level H
-      {"ascii-photo.jpg", "ascii.txt"},    // turned, blurred, noisy, strongly compressed
+      {"ascii.png", "ascii.txt"},        // transparent margin, emoji at the end
+      {"cjk.png", "cjk.txt"},            // Chinese, Japanese, Korean, Latin accents
+      {"cjk.jpg", "cjk.txt"},            // the same as a JPEG
+      {"emoji.png", "emoji.txt"},        // emoji with joiners, level H
+      {"ascii-photo.jpg", "ascii.txt"},  // turned, blurred, noisy, strongly compressed
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.image);
@@ -41,11 +43,52 @@ TEST(DecodeFile, ReadsCodesOfThePageGenerator) {
   }
 }
 
+// Pictures spoiled as photographs and prints spoil them (tests/fixtures/qrcode/hard/).
+// Every one is read; each reader on its own reads only the right text or nothing.
+TEST(DecodeFile, ReadsHardPictures) {
+  const std::string dir = kDir + "hard/";
+  std::ifstream list(dir + "texts.tsv");
+  std::string line;
+  int total = 0, byZXing = 0, byZbar = 0, byBoth = 0;
+  while (std::getline(list, line)) {
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::string name = line.substr(0, tab), text = line.substr(tab + 1);
+    SCOPED_TRACE(name);
+    ++total;
+    const Decoded decoded = DecodeFile(dir + name);
+    EXPECT_EQ(decoded.error, "");
+    EXPECT_EQ(decoded.text, text);
+
+    PictureRead read = ReadPicture(dir + name);
+    ASSERT_EQ(read.error, "");
+    const Decoded zxing = ReadCode(read.picture, kZXingReader);
+    const Decoded zbar = ReadCode(read.picture, kZbarReader);
+    if (zxing.error.empty()) {
+      EXPECT_EQ(zxing.text, text) << "ZXing";
+    }
+    if (zbar.error.empty()) {
+      EXPECT_EQ(zbar.text, text) << "zbar";
+    }
+    byZXing += zxing.error.empty();
+    byZbar += zbar.error.empty();
+    byBoth += zxing.error.empty() || zbar.error.empty();
+  }
+  EXPECT_GE(total, 20);
+  std::printf("hard pictures: %d; ZXing alone reads %d, zbar alone %d, together %d\n", total,
+              byZXing, byZbar, byBoth);
+  for (const char* name : {"no-code-noise.png", "no-code-stripes.jpg"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(DecodeFile(dir + name).error, "");
+  }
+}
+
 TEST(DecodeFile, FailuresCarryAReason) {
   testing::TempDir dir;
   testing::WriteFile(dir / "empty.png", "");
-  for (const std::string& path : {kDir + "no-code.png", kDir + "truncated.png", kDir + "generate.mjs",
-                                 dir / "empty.png", dir / "missing.png", dir.path()}) {
+  for (const std::string& path :
+       {kDir + "no-code.png", kDir + "truncated.png", kDir + "generate.mjs", dir / "empty.png",
+        dir / "missing.png", dir.path()}) {
     SCOPED_TRACE(path);
     const Decoded decoded = DecodeFile(path);
     EXPECT_EQ(decoded.text, "");
