@@ -101,7 +101,8 @@ std::size_t EstimateDecodeBytes(const PictureHeader& h, std::size_t fileBytes) {
   }
   // The code readers afterwards need about three bytes a pixel beside the grey picture.
   perPixel = std::max(perPixel, 4.0);
-  const double total = pixels * perPixel + static_cast<double>(fileBytes);
+  // A tenth more for the padding of the decoder's buffers and the allocator's own.
+  const double total = (pixels * perPixel + static_cast<double>(fileBytes)) * 1.1;
   return total >= static_cast<double>(SIZE_MAX) ? SIZE_MAX : static_cast<std::size_t>(total);
 }
 

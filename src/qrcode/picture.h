@@ -15,8 +15,9 @@ constexpr std::uintmax_t kMaxPictureFileBytes = 64u << 20;
 
 // What decoding one picture may use at its peak, as estimated from its header (the
 // decoder's buffers for the stored pixels, the grey picture and the compressed data).
-// Pictures above it are refused before their pixels are allocated: an 8-bit RGB photo
-// of 48 megapixels as a JPEG fits, a 16-bit RGBA PNG of 25 megapixels does not.
+// Pictures above it are refused before their pixels are allocated: a camera's JPEG of 48
+// megapixels (colour stored at half resolution) fits, as does an 8-bit RGBA PNG of 36;
+// a 16-bit RGBA PNG of 25 megapixels does not.
 constexpr std::size_t kMaxDecodeBytes = 400u << 20;
 
 // Pixels are allocated with std::malloc (the image library's allocator as well).
