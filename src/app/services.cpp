@@ -6,6 +6,7 @@ void Services::CancelCalls() {
   gitStatistics.CancelListCounter();
   updater.Cancel();
   http.CancelAll();
+  hash.CancelFile();
 }
 
 void Services::AttachShell(shell::Shell& shell) {
@@ -33,6 +34,8 @@ void BindServices(bridge::Registry& registry, Services& services) {
   qrcode::Bind(registry, services.qrcode);
   trace::Bind(registry, services.trace);
   sym::Bind(registry, services.sym);
+  hash::Bind(registry, services.hash);
+  jwt::Bind(registry, services.jwt);
 }
 
 }  // namespace quorvane::app

@@ -10,6 +10,8 @@
 #include "bridge/registry.h"
 #include "config/manager.h"
 #include "git_statistics/statistics.h"
+#include "hash/hash.h"
+#include "jwt/jwt.h"
 #include "qrcode/qrcode.h"
 #include "shell/shell.h"
 #include "sym/sym.h"
@@ -43,10 +45,12 @@ struct Services {
   qrcode::QRCode qrcode;
   trace::Trace trace;
   sym::Sym sym;
+  hash::Hash hash;
+  jwt::Jwt jwt;
 };
 
 // Binds every service, in the order the pages see them: App, GitStatistics, Files, Http,
-// Updater, Manager, QRCode, Trace, Sym.
+// Updater, Manager, QRCode, Trace, Sym, Hash, Jwt.
 void BindServices(bridge::Registry& registry, Services& services);
 
 }  // namespace quorvane::app

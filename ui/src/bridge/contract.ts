@@ -15,6 +15,11 @@ export interface Contract {
   'git_statistics.GitStatistics.BranchList': { args: [string, string]; result: string[] }
   'git_statistics.GitStatistics.CancelListCounter': { args: []; result: void }
   'git_statistics.GitStatistics.LineCounter': { args: [Records['git_statistics.Options']]; result: Records['git_statistics.CodeInfo'][] }
+  'hash.Hash.CancelFile': { args: []; result: void }
+  'hash.Hash.File': { args: [string, Records['hash.HashOptions']]; result: Records['hash.HashResult'] }
+  'hash.Hash.FileProgress': { args: []; result: Records['hash.Progress'] }
+  'hash.Hash.Text': { args: [string, Records['hash.HashOptions']]; result: Records['hash.HashResult'] }
+  'jwt.Jwt.Verify': { args: [string, string, string]; result: Records['jwt.Verification'] }
   'qrcode.QRCode.SelectQrcode': { args: []; result: string }
   'runtime.Browser.OpenURL': { args: [string]; result: void }
   'runtime.Clipboard.GetText': { args: []; result: string }
@@ -59,6 +64,11 @@ export const description: Record<keyof Contract, { args: string[]; result: strin
   'git_statistics.GitStatistics.BranchList': { args: ['string', 'string'], result: 'string[]' },
   'git_statistics.GitStatistics.CancelListCounter': { args: [], result: 'void' },
   'git_statistics.GitStatistics.LineCounter': { args: ['git_statistics.Options'], result: 'git_statistics.CodeInfo[]' },
+  'hash.Hash.CancelFile': { args: [], result: 'void' },
+  'hash.Hash.File': { args: ['string', 'hash.HashOptions'], result: 'hash.HashResult' },
+  'hash.Hash.FileProgress': { args: [], result: 'hash.Progress' },
+  'hash.Hash.Text': { args: ['string', 'hash.HashOptions'], result: 'hash.HashResult' },
+  'jwt.Jwt.Verify': { args: ['string', 'string', 'string'], result: 'jwt.Verification' },
   'qrcode.QRCode.SelectQrcode': { args: [], result: 'string' },
   'runtime.Browser.OpenURL': { args: ['string'], result: 'void' },
   'runtime.Clipboard.GetText': { args: [], result: 'string' },

@@ -2,6 +2,8 @@
 // end gives them in the contract (contract.ts).
 import type { Conf, UpdateSource } from './config'
 import type { Author, CodeInfo, Options } from './gitStatistics'
+import type { HashOptions, HashProgress, HashResult } from './hash'
+import type { Verification } from './jwt'
 import type { Environment } from './runtime'
 import type { CheckUpdateResult, DownloadProgress } from './update'
 
@@ -11,6 +13,10 @@ export interface Records {
   'git_statistics.Author': Author
   'git_statistics.CodeInfo': CodeInfo
   'git_statistics.Options': Options
+  'hash.HashOptions': HashOptions
+  'hash.HashResult': HashResult
+  'hash.Progress': HashProgress
+  'jwt.Verification': Verification
   'shell.Environment': Environment
   'update.CheckUpdateResult': CheckUpdateResult
   'update.DownloadProgress': DownloadProgress
