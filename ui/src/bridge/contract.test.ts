@@ -7,7 +7,7 @@ import { describe, expect, it } from 'vitest'
 import { description } from './contract'
 
 // Bound methods that no page calls and so have no page-side wrapper.
-const backEndOnly = new Set(['app.App.DoDebug', 'app.App.Todo', 'utils.Files.OpenSelectFileDialog', 'utils.Files.FileToBase64'])
+const backEndOnly = new Set(['app.App.DoDebug', 'app.App.Todo', 'utils.Files.FileToBase64'])
 // Calls the shells answer themselves, outside the table of bound methods.
 const shellReserved = new Set(['runtime.Events.Ready', 'runtime.Dialog.Answer'])
 

@@ -4,6 +4,7 @@ import { bound } from './bound'
 export const IsFileExist = (path: string) => bound('utils.Files.IsFileExist', path)
 export const OpenDirectoryDialog = (title: string, defaultDirectory: string) =>
   bound('utils.Files.OpenDirectoryDialog', title, defaultDirectory)
+export const OpenSelectFileDialog = (title: string) => bound('utils.Files.OpenSelectFileDialog', title)
 export const OpenSelectFileBase64Dialog = (title: string) =>
   bound('utils.Files.OpenSelectFileBase64Dialog', title)
 export const SaveFileDialog = (defaultFilename: string) => bound('utils.Files.SaveFileDialog', defaultFilename)

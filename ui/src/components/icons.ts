@@ -21,6 +21,11 @@ export const SPRITE_ICONS = [
   'icon-translate',
   'icon-sync',
   'icon-qrcode',
+  'icon-safe',
+  'icon-idcard',
+  'icon-lock',
+  'icon-swap',
+  'icon-code-square',
   // Drawn for a name that has no symbol.
   'icon-apps',
   // Title bar and sidebar.

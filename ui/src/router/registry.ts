@@ -16,6 +16,12 @@ import base64Text from '@/views/base64Text'
 import qrcode from '@/views/qrcode'
 import xmlFormat from '@/views/xml-format'
 import sym from '@/views/sym'
+import hash from '@/views/hash'
+import uuid from '@/views/uuid'
+import jwt from '@/views/jwt'
+import jsonYaml from '@/views/json-yaml'
+import color from '@/views/color'
+import htmlEntity from '@/views/html-entity'
 import type { ToolEntry } from './types'
 
 export const registry: readonly ToolEntry[] = [
@@ -35,4 +41,10 @@ export const registry: readonly ToolEntry[] = [
   qrcode,
   xmlFormat,
   sym,
+  hash,
+  uuid,
+  jwt,
+  jsonYaml,
+  color,
+  htmlEntity,
 ]

@@ -1,0 +1,21 @@
+// Colour converter page, English.
+export default {
+  'color.input': 'Colour',
+  'color.picker': 'Pick a colour',
+  'color.formats': 'The colour in every notation',
+  'color.name': 'Name',
+  'color.nearest': 'nearest',
+  'color.empty': 'Enter a colour: hex, rgb(), hsl(), hwb() or a name',
+  'color.invalid': 'Not a CSS colour',
+  'color.contrast': 'Contrast (WCAG 2)',
+  'color.text': 'Text',
+  'color.background': 'Background',
+  'color.sample': 'Sample text',
+  'color.ratio': 'Contrast ratio',
+  'color.aa.normal': 'AA normal text',
+  'color.aa.large': 'AA large text',
+  'color.aaa.normal': 'AAA normal text',
+  'color.aaa.large': 'AAA large text',
+  'color.pass': 'pass',
+  'color.fail': 'fail',
+}

@@ -1,0 +1,21 @@
+// Colour converter page, simplified Chinese.
+export default {
+  'color.input': '颜色',
+  'color.picker': '选取颜色',
+  'color.formats': '颜色的各种表示',
+  'color.name': '名称',
+  'color.nearest': '最接近',
+  'color.empty': '请输入颜色：十六进制、rgb()、hsl()、hwb() 或颜色名',
+  'color.invalid': '不是 CSS 颜色',
+  'color.contrast': '对比度（WCAG 2）',
+  'color.text': '文字',
+  'color.background': '背景',
+  'color.sample': '示例文字',
+  'color.ratio': '对比度',
+  'color.aa.normal': 'AA 普通文字',
+  'color.aa.large': 'AA 大号文字',
+  'color.aaa.normal': 'AAA 普通文字',
+  'color.aaa.large': 'AAA 大号文字',
+  'color.pass': '通过',
+  'color.fail': '未通过',
+}

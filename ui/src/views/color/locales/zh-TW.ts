@@ -1,0 +1,21 @@
+// Colour converter page, traditional Chinese.
+export default {
+  'color.input': '顏色',
+  'color.picker': '選取顏色',
+  'color.formats': '顏色的各種表示',
+  'color.name': '名稱',
+  'color.nearest': '最接近',
+  'color.empty': '請輸入顏色：十六進位、rgb()、hsl()、hwb() 或顏色名稱',
+  'color.invalid': '不是 CSS 顏色',
+  'color.contrast': '對比度（WCAG 2）',
+  'color.text': '文字',
+  'color.background': '背景',
+  'color.sample': '範例文字',
+  'color.ratio': '對比度',
+  'color.aa.normal': 'AA 一般文字',
+  'color.aa.large': 'AA 大型文字',
+  'color.aaa.normal': 'AAA 一般文字',
+  'color.aaa.large': 'AAA 大型文字',
+  'color.pass': '通過',
+  'color.fail': '未通過',
+}

@@ -1,0 +1,23 @@
+// Hash & Checksum page, English.
+export default {
+  'hash.source': 'What to hash',
+  'hash.source.text': 'Text',
+  'hash.source.file': 'File',
+  'hash.file.choose': 'Choose a file',
+  'hash.key': 'HMAC key',
+  'hash.key.encoding': 'How the key is written',
+  'hash.key.text': 'Text',
+  'hash.format': 'Output form',
+  'hash.input': 'Input the text (hashed as UTF-8)',
+  'hash.algorithms': 'Algorithms',
+  'hash.results': 'Digests',
+  'hash.cancel': 'Cancel',
+  'hash.error.algorithm': 'Unknown algorithm: {detail}',
+  'hash.error.key': 'The key is not valid hexadecimal',
+  'hash.error.format': 'Unknown output form',
+  'hash.error.notRegular': 'Only regular files can be hashed: {detail}',
+  'hash.error.open': 'The file cannot be opened: {detail}',
+  'hash.error.read': 'The file cannot be read: {detail}',
+  'hash.error.cancelled': 'Cancelled',
+  'hash.error.failed': 'Hashing failed',
+}

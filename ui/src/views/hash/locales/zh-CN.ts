@@ -1,0 +1,23 @@
+// Hash & Checksum page, simplified Chinese.
+export default {
+  'hash.source': '计算对象',
+  'hash.source.text': '文本',
+  'hash.source.file': '文件',
+  'hash.file.choose': '选择文件',
+  'hash.key': 'HMAC 密钥',
+  'hash.key.encoding': '密钥的书写方式',
+  'hash.key.text': '文本',
+  'hash.format': '输出形式',
+  'hash.input': '请输入文本（按 UTF-8 计算）',
+  'hash.algorithms': '算法',
+  'hash.results': '摘要',
+  'hash.cancel': '取消',
+  'hash.error.algorithm': '未知算法：{detail}',
+  'hash.error.key': '密钥不是有效的十六进制',
+  'hash.error.format': '未知的输出形式',
+  'hash.error.notRegular': '只能计算普通文件：{detail}',
+  'hash.error.open': '无法打开文件：{detail}',
+  'hash.error.read': '无法读取文件：{detail}',
+  'hash.error.cancelled': '已取消',
+  'hash.error.failed': '计算失败',
+}

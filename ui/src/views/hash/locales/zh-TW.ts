@@ -1,0 +1,23 @@
+// Hash & Checksum page, traditional Chinese.
+export default {
+  'hash.source': '計算對象',
+  'hash.source.text': '文字',
+  'hash.source.file': '檔案',
+  'hash.file.choose': '選擇檔案',
+  'hash.key': 'HMAC 金鑰',
+  'hash.key.encoding': '金鑰的書寫方式',
+  'hash.key.text': '文字',
+  'hash.format': '輸出形式',
+  'hash.input': '請輸入文字（以 UTF-8 計算）',
+  'hash.algorithms': '演算法',
+  'hash.results': '摘要',
+  'hash.cancel': '取消',
+  'hash.error.algorithm': '未知演算法：{detail}',
+  'hash.error.key': '金鑰不是有效的十六進位',
+  'hash.error.format': '未知的輸出形式',
+  'hash.error.notRegular': '只能計算一般檔案：{detail}',
+  'hash.error.open': '無法開啟檔案：{detail}',
+  'hash.error.read': '無法讀取檔案：{detail}',
+  'hash.error.cancelled': '已取消',
+  'hash.error.failed': '計算失敗',
+}
