@@ -36,9 +36,9 @@ const scripts = await Promise.all(
       minify: true,
       legalComments: 'none',
       alias: { '@': path.join(root, 'src') },
-      // The scripts run in a bare script engine, not a browser or Node.
-      platform: 'neutral',
-      mainFields: ['module', 'main'],
+      // Packages resolve as for the pages (their browser builds: no Node modules); the
+      // scripts then run in a bare script engine with the host of src/cli/host.ts.
+      platform: 'browser',
       logLevel: 'warning',
     })
     return [name, result.outputFiles[0].contents]

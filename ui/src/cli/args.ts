@@ -30,8 +30,9 @@ const fail = (key: string, values: Record<string, string> = {}): never => {
   throw new UsageError(key, values)
 }
 
-/** A number such as -5 or -1.5 is a positional argument, not an option. */
-const isNegativeNumber = (arg: string) => /^-\d/.test(arg)
+/** Every option is long (--name), so a single dash starts a value such as -5 or -ff.8
+ * (a negative number), except for -h. */
+const isValue = (arg: string) => !arg.startsWith('--') && arg !== '-h'
 
 export function parseArgs(spec: CommandSpec, argv: readonly string[]): Parsed {
   const options: OptionValues = {}
@@ -40,7 +41,7 @@ export function parseArgs(spec: CommandSpec, argv: readonly string[]): Parsed {
   let optionsEnded = false
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i]
-    if (optionsEnded || arg === '-' || !arg.startsWith('-') || isNegativeNumber(arg)) {
+    if (optionsEnded || isValue(arg)) {
       positional.push(arg)
       continue
     }
@@ -52,7 +53,6 @@ export function parseArgs(spec: CommandSpec, argv: readonly string[]): Parsed {
       help = true
       continue
     }
-    if (!arg.startsWith('--')) fail('cli.error.option', { option: arg })
     const eq = arg.indexOf('=')
     const name = arg.slice(2, eq < 0 ? undefined : eq)
     const option = spec.options.find((o) => o.name === name)

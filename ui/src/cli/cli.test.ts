@@ -13,6 +13,14 @@ import { compress, escape, reindent, removeEscape } from '@/views/json-editor/js
 import { COMPRESS_CASES, ESCAPE_CASES, NOT_JSON, REINDENT_CASES, REMOVE_ESCAPE_CASES } from '@/views/json-editor/json.cases'
 import { decodeText, encodeText } from '@/views/base64Text/base64Text'
 import { NOT_BASE64, TEXT_CASES } from '@/views/base64Text/base64Text.cases'
+import { INITIAL_OPTIONS, SAMPLE as SQL_SAMPLE, beautify, compress as compressSql } from '@/views/sql-editor/sql'
+import { SAMPLE as XML_SAMPLE, compress as compressXml, format as formatXml } from '@/views/xml-format/xml'
+import { nextRuns } from '@/views/cron-executor/cron'
+import { INITIAL_SOURCE, INITIAL_VALUE, RADICES, convertRows } from '@/views/base-convert/baseConvert'
+import { DEFAULT_OFFSET, readInput, readings } from '@/views/timestamp-convert/timestamp'
+import { convert as convertUrl } from '@/views/url-coder/urlCoder'
+import { INITIAL_PATTERN, INITIAL_TEMPLATE, SAMPLE as REGEX_SAMPLE, findMatches, outputText } from '@/views/regex/regex'
+import { unifiedDiff } from './tools/diff'
 
 const EXE = process.env.QUORVANE_EXE ?? path.resolve(__dirname, '../../..', process.env.BUILD_DIR ?? 'build', 'quorvane')
 const home = mkdtempSync(path.join(tmpdir(), 'quorvane-cli-home-'))
@@ -31,7 +39,14 @@ interface Run {
 function quorvane(args: string[], input: string | Buffer = '', env: Record<string, string> = {}): Run {
   const result = spawnSync(EXE, args, {
     input,
-    env: { PATH: process.env.PATH ?? '/usr/bin:/bin', HOME: home, LANGUAGE: '', LANG: 'C.UTF-8', ...env },
+    env: {
+      PATH: process.env.PATH ?? '/usr/bin:/bin',
+      HOME: home,
+      LANGUAGE: '',
+      LANG: 'C.UTF-8',
+      ...(process.env.TZ ? { TZ: process.env.TZ } : {}),
+      ...env,
+    },
   })
   if (result.error) throw result.error
   return { status: result.status, stdout: result.stdout, stderr: result.stderr.toString() }
@@ -54,6 +69,8 @@ function expectEverywhere(args: string[], input: string, want: Buffer) {
     expect(run.stdout.equals(want), `${args.join(' ')} ${JSON.stringify(input)}: ${JSON.stringify(run.stdout.toString())}`).toBe(true)
   }
 }
+
+const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')
 
 function expectFailure(run: Run, status: number, stderr: RegExp) {
   expect(run.status).toBe(status)
@@ -92,6 +109,162 @@ describe('base64', () => {
 
   it.each(NOT_BASE64)('decode %j fails', (input) => {
     expectFailure(quorvane(['base64', 'decode'], input), 1, /^base64: not valid base64/)
+  })
+})
+
+describe('sql', () => {
+  it.each([
+    [[], beautify(SQL_SAMPLE, { ...INITIAL_OPTIONS, alignAlias: false })],
+    [['--dialect', 'postgresql', '--lowercase', '--align-alias'], beautify(SQL_SAMPLE, { dialect: 'postgresql', upperCase: false, alignAlias: true })],
+    [['--dialect=tsql'], beautify(SQL_SAMPLE, { dialect: 'tsql', upperCase: true, alignAlias: false })],
+  ])('format %j', (options, want) => {
+    expectEverywhere(['sql', 'format', ...options], SQL_SAMPLE, text(want))
+  })
+
+  it('compresses by the dialect\'s quoting', () => {
+    const input = "select  'a\\'  b' ,\n  x -- note\nfrom t"
+    expectEverywhere(['sql', 'compress'], input, text(compressSql(input, 'mysql')))
+    expectEverywhere(['sql', 'compress', '--dialect', 'sqlite'], input, text(compressSql(input, 'sqlite')))
+  })
+
+  it('reports what the formatter cannot read', () => {
+    expectFailure(quorvane(['sql', 'format'], 'select (a from'), 1, /^sql: .+/)
+    expectFailure(quorvane(['sql', 'format', '--dialect', 'oracle']), 2, /--dialect: "oracle" is not one of bigquery, /)
+  })
+})
+
+describe('xml', () => {
+  it.each([
+    ['format', XML_SAMPLE, formatXml(XML_SAMPLE)],
+    ['format', compressXml(XML_SAMPLE), formatXml(compressXml(XML_SAMPLE))],
+    ['compress', XML_SAMPLE, compressXml(XML_SAMPLE)],
+    ['escape', '<a x="1"/>', escape('<a x="1"/>')],
+    ['unescape', '<a x=\\"1\\"/>', removeEscape('<a x=\\"1\\"/>')],
+  ])('%s', (action, input, want) => {
+    expectEverywhere(['xml', action], input, text(want))
+  })
+})
+
+describe('diff', () => {
+  it.each([
+    ['a change', 'x\ny\nz\n', 'x\nY\nz\n', false],
+    ['no line end at the end', 'x\ny', 'x\ny\nz', false],
+    ['only white space, ignored', 'x  \n\ty\n', 'x\ny\n', true],
+    ['only white space, seen', 'x  \n\ty\n', 'x\ny\n', false],
+    ['equal', 'same\n', 'same\n', false],
+  ])('%s', (_, left, right, ignore) => {
+    const [a, b] = [file(left), file(right)]
+    const want = unifiedDiff(left, right, a, b, ignore)
+    const run = quorvane(['diff', a, b, ...(ignore ? ['--ignore-whitespace'] : [])])
+    expect(run.status).toBe(want ? 1 : 0)
+    expect(run.stdout.toString()).toBe(want)
+    if (want) expect(want).toMatch(new RegExp(`^--- ${a}\n\\+\\+\\+ ${b}\n@@ `))
+  })
+
+  it('reads one side from standard input', () => {
+    const b = file('x\n')
+    const run = quorvane(['diff', '-', b], 'y\n')
+    expect(run.status).toBe(1)
+    expect(run.stdout.toString()).toBe(unifiedDiff('y\n', 'x\n', '-', b, false))
+  })
+})
+
+describe('cron', () => {
+  it.each([
+    ['0 0 12 1 1 *', []],
+    ['0 30 9 * * 1-5', ['--count', '5']],
+    ['0 0 29 2 *', ['--count=3']],
+  ])('%s %j', (expression, options) => {
+    const count = options.length ? Number(options[options.length - 1].replace('--count=', '')) : undefined
+    const want = nextRuns(expression, new Date(), count).lines!
+    const run = quorvane(['cron', expression, ...options])
+    expect(run.status).toBe(0)
+    expect(run.stdout.toString()).toBe(`${want.join('\n')}\n`)
+  })
+
+  it('gives the library\'s message for an invalid expression', () => {
+    expectFailure(quorvane(['cron', '61 * * * *']), 1, new RegExp(`^cron: ${escapeRegExp(nextRuns('61 * * * *').error!)}\n$`))
+    expectFailure(quorvane(['cron', '* * * * *', '--count', '0']), 2, /--count: "0" is not a whole number/)
+  })
+})
+
+describe('base', () => {
+  it.each([
+    [INITIAL_VALUE, [], INITIAL_SOURCE, RADICES],
+    ['-ff.8', ['--from', '16', '--to', '2,10,36'], 16, [2, 10, 36]],
+    ['1e3', ['--to=16'], 10, [16]],
+    ['0x1F', ['--to', '8'], 10, [8]],
+    ['Infinity', ['--to', '2'], 10, [2]],
+  ])('%s %j', (value, options, source, targets) => {
+    const rows = convertRows(value, source, targets)!
+    const run = quorvane(['base', value, ...options])
+    expect(run.status).toBe(0)
+    expect(run.stdout.toString()).toBe(rows.map((r) => `${r.radix}: ${r.text}\n`).join(''))
+  })
+
+  it.each([
+    [['12z'], 1, /^base: "12z" is not a number in radix 10\n$/],
+    [['101', '--from', '1'], 2, /--from: "1" is not a radix from 2 to 36/],
+    [['101', '--to', '2,37'], 2, /--to: "37" is not a radix/],
+  ])('%j fails', (args, status, stderr) => {
+    expectFailure(quorvane(['base', ...args]), status, stderr)
+  })
+})
+
+describe('timestamp', () => {
+  const LABELS = ['Millisecond', 'Second', 'Time', 'Date', 'Day', 'Week']
+  it.each([
+    ['1700000000000', [], DEFAULT_OFFSET],
+    ['0', ['--offset', '-05:00'], 7],
+    ['2023-08-18 10:20:30', ['--offset=+00:00'], 12],
+    ['2024/12/31', ['--offset', 'UTC+12:00'], 24],
+  ])('%s %j', (value, options, offset) => {
+    const values = readings(readInput(value).ms!, offset)
+    const run = quorvane(['timestamp', value, ...options])
+    expect(run.status).toBe(0)
+    expect(run.stdout.toString()).toBe(LABELS.map((label, i) => `${label}: ${values[i]}\n`).join(''))
+  })
+
+  it('reads now without a value, and fails on what it cannot read', () => {
+    const before = Date.now()
+    const shown = Number(/^Millisecond: (\d+)$/m.exec(quorvane(['timestamp']).stdout.toString())![1])
+    expect(shown).toBeGreaterThanOrEqual(before)
+    expect(shown).toBeLessThanOrEqual(Date.now())
+    expectFailure(quorvane(['timestamp', 'soon']), 1, /^timestamp: Invalid input\n$/)
+    expectFailure(quorvane(['timestamp', '1', '--offset', '+13:00']), 2, /--offset: "\+13:00"/)
+  })
+})
+
+describe('url', () => {
+  it.each([
+    ['encode', 'a b&c=d/é'],
+    ['encode', '😀+#'],
+    ['decode', '%E4%BD%A0+%2f'],
+    ['decode', 'plain'],
+  ])('%s %j', (action, input) => {
+    const conversion = convertUrl(action as 'encode' | 'decode', input)
+    expectEverywhere(['url', action], input, text(conversion.ok ? conversion.text : ''))
+  })
+
+  it('fails as the page does', () => {
+    // (Encoding fails only on a lone surrogate, which UTF-8 input cannot hold.)
+    expectFailure(quorvane(['url', 'decode'], '%E4'), 1, /^url: Decoding failed\n$/)
+  })
+})
+
+describe('regex', () => {
+  it('gives the page\'s output for a template, each match alone without one', () => {
+    const matches = findMatches(REGEX_SAMPLE, INITIAL_PATTERN)
+    expectEverywhere(['regex', INITIAL_PATTERN, '--template', INITIAL_TEMPLATE], REGEX_SAMPLE, Buffer.from(outputText(matches, INITIAL_TEMPLATE)))
+    expectEverywhere(['regex', INITIAL_PATTERN], REGEX_SAMPLE, Buffer.from(matches.map((m) => `${m.groups[0]}\n`).join('')))
+    expect(matches.length).toBeGreaterThan(1)
+  })
+
+  it('matches across lines when the pattern asks, and rejects an invalid pattern', () => {
+    const input = 'a\nb\na\nc'
+    const matches = findMatches(input, 'a\\n.')
+    expectEverywhere(['regex', 'a\\n.', '--template', '[$0]'], input, Buffer.from(`${outputText(matches, '[$0]')}\n`))
+    expectFailure(quorvane(['regex', '(a'], 'a'), 1, /^regex: invalid regular expression: /)
   })
 })
 

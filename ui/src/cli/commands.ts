@@ -5,6 +5,8 @@
 //   cli.<tool>.<action>        an action's summary
 //   cli.<tool>.--<option>      an option's help text
 // A tool's rule runs from ./tools/<tool>.ts (see docs/cli.md for adding a command).
+// Every tool's script carries this table: it imports no logic module.
+import { DIALECTS } from '@/views/sql-editor/dialects'
 
 export interface OptionSpec {
   /** Written as --name. */
@@ -38,6 +40,33 @@ const INPUT: ArgSpec = { name: 'FILE', optional: true, file: true }
 
 export const COMMANDS: readonly CommandSpec[] = [
   { name: 'json', actions: ['format', 'compress', 'escape', 'unescape'], args: [INPUT], options: [] },
+  {
+    name: 'sql',
+    actions: ['format', 'compress'],
+    args: [INPUT],
+    options: [{ name: 'dialect', value: 'ID', choices: DIALECTS }, { name: 'lowercase' }, { name: 'align-alias' }],
+  },
+  { name: 'xml', actions: ['format', 'compress', 'escape', 'unescape'], args: [INPUT], options: [] },
+  {
+    name: 'diff',
+    args: [
+      { name: 'FILE1', file: true },
+      { name: 'FILE2', file: true },
+    ],
+    options: [{ name: 'ignore-whitespace' }],
+  },
+  { name: 'cron', args: [{ name: 'EXPR' }], options: [{ name: 'count', value: 'N' }] },
+  {
+    name: 'base',
+    args: [{ name: 'VALUE' }],
+    options: [
+      { name: 'from', value: 'R' },
+      { name: 'to', value: 'R[,R…]' },
+    ],
+  },
+  { name: 'timestamp', args: [{ name: 'VALUE', optional: true }], options: [{ name: 'offset', value: '±HH:00' }] },
+  { name: 'url', actions: ['encode', 'decode'], args: [INPUT], options: [] },
+  { name: 'regex', args: [{ name: 'PATTERN' }, INPUT], options: [{ name: 'template', value: 'T' }] },
   { name: 'base64', actions: ['encode', 'decode'], args: [INPUT], options: [] },
 ]
 

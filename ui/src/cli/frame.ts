@@ -21,8 +21,10 @@ export interface Context {
   t: Translate
 }
 
-/** A text result (printed with a line end after it) or bytes (printed as they are). */
-export type Output = string | Uint8Array
+/** A text result (printed with a line end after it), bytes (printed as they are), or
+ * exactly what to print and the status to end with (a diff's status says whether the
+ * texts differ). */
+export type Output = string | Uint8Array | { stdout: string | Uint8Array; status: number }
 
 /** A tool's rule: its output, or it throws InputError (status 1) or UsageError (2). */
 export type Runner = (context: Context) => Output
@@ -58,7 +60,9 @@ function runTool(spec: CommandSpec, argv: readonly string[], runner: Runner, t: 
     readText: (path) => decoder.decode(readBytes(path, t)),
     t,
   })
-  return typeof output === 'string' ? text(output) : { status: 0, stdout: output }
+  if (typeof output === 'string') return text(output)
+  if (output instanceof Uint8Array) return { status: 0, stdout: output }
+  return output
 }
 
 /** `quorvane help [TOOL]` and `quorvane completion SHELL`. */

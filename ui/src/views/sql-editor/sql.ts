@@ -1,14 +1,10 @@
 // The SQL editor's rules: dialects, the sample, formatting through sql-formatter and a
 // compression that keeps the statement's meaning.
 import { format, type SqlLanguage } from 'sql-formatter'
+import type { Dialect } from './dialects'
 import { BACKSLASH_ESCAPES, DOLLAR_QUOTES, statementGroups } from './statements'
 
-/** The dialects offered, in this order; "tsql" is another name for "transactsql". */
-export const DIALECTS = [
-  'bigquery', 'db2', 'hive', 'mariadb', 'mysql', 'n1ql', 'plsql', 'postgresql', 'redshift', 'spark',
-  'sqlite', 'sql', 'trino', 'transactsql', 'tsql', 'singlestoredb', 'snowflake',
-] as const
-export type Dialect = (typeof DIALECTS)[number]
+export { DIALECTS, type Dialect } from './dialects'
 
 export const SAMPLE =
   "select column1, column2, avg(column3) as avg_column, count(*) as total_count from table1 join table2 on table1.id = table2.id where column4 = 'value' and column5 > 100 group by column1 having count(*) > 10 order by column2 desc limit 10;"
