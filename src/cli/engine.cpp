@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <jsc/jsc.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +168,28 @@ char* env(const char* name, gpointer) {
   return value ? g_strdup(value) : nullptr;
 }
 
+// Fills a Uint8Array with bytes of the kernel's random source (getrandom), for the
+// identifiers the scripts generate; a bare script engine has no crypto object.
+JSCValue* randomBytes(JSCValue* array, gpointer) {
+  JSCContext* context = jsc_context_get_current();
+  if (!jsc_value_is_typed_array(array)) {
+    jsc_context_throw(context, "randomBytes takes a Uint8Array");
+    return jsc_value_new_undefined(context);
+  }
+  gsize length = 0;
+  auto* data = static_cast<unsigned char*>(jsc_value_typed_array_get_data(array, &length));
+  for (gsize done = 0; done < length;) {
+    const ssize_t n = getrandom(data + done, length - done, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      jsc_context_throw(context, std::strerror(errno));
+      return jsc_value_new_undefined(context);
+    }
+    done += static_cast<gsize>(n);
+  }
+  return JSC_VALUE(g_object_ref(array));
+}
+
 void addFunction(JSCContext* context, JSCValue* object, const char* name, GCallback callback,
                  GType result, GType parameter) {
   JSCValue* function =
@@ -208,6 +231,7 @@ extern "C" __attribute__((visibility("default"))) int quorvane_script_main(const
   addFunction(context, host, "utf8Decode", G_CALLBACK(utf8Decode), JSC_TYPE_VALUE, JSC_TYPE_VALUE);
   addFunction(context, host, "utf8Encode", G_CALLBACK(utf8Encode), JSC_TYPE_VALUE, JSC_TYPE_VALUE);
   addFunction(context, host, "env", G_CALLBACK(env), G_TYPE_STRING, G_TYPE_STRING);
+  addFunction(context, host, "randomBytes", G_CALLBACK(randomBytes), JSC_TYPE_VALUE, JSC_TYPE_VALUE);
   jsc_context_set_value(context, "__quorvaneHost", host);
   g_object_unref(host);
 

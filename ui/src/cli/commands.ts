@@ -68,6 +68,15 @@ export const COMMANDS: readonly CommandSpec[] = [
   { name: 'url', actions: ['encode', 'decode'], args: [INPUT], options: [] },
   { name: 'regex', args: [{ name: 'PATTERN' }, INPUT], options: [{ name: 'template', value: 'T' }] },
   { name: 'base64', actions: ['encode', 'decode'], args: [INPUT], options: [] },
+  {
+    name: 'uuid',
+    actions: ['generate', 'decode'],
+    args: [{ name: 'ID', optional: true }],
+    options: [{ name: 'kind', value: 'KIND', choices: ['v4', 'v7', 'ulid'] }, { name: 'count', value: 'N' }, { name: 'upper' }, { name: 'no-hyphens' }],
+  },
+  { name: 'yaml', actions: ['from-json', 'to-json'], args: [INPUT], options: [{ name: 'indent', value: 'N', choices: ['2', '4'] }] },
+  { name: 'color', args: [{ name: 'COLOR' }], options: [{ name: 'on', value: 'BACKGROUND' }] },
+  { name: 'html', actions: ['encode', 'decode'], args: [INPUT], options: [{ name: 'non-ascii' }] },
 ]
 
 /** The commands of the program itself, beside the tools. */

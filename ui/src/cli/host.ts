@@ -13,6 +13,8 @@ export interface Host {
   utf8Encode(text: string): Uint8Array
   /** An environment variable, or undefined. */
   env(name: string): string | undefined
+  /** Fills the array with bytes of the system's cryptographic random source. */
+  randomBytes(bytes: Uint8Array): Uint8Array
 }
 
 declare const __quorvaneHost: Host | undefined
@@ -30,6 +32,7 @@ function nodeHost(): Host {
     utf8Decode: (bytes) => decoder.decode(bytes),
     utf8Encode: (text) => encoder.encode(text),
     env: (name) => (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env[name],
+    randomBytes: (bytes) => globalThis.crypto.getRandomValues(bytes),
   }
 }
 

@@ -3,6 +3,7 @@
 // as YAML 1.2 (core schema), so "yes", "on" or "010" stay strings or decimal numbers as
 // that version says. A failure names its line and column, counted from 1.
 import { LineCounter, parseDocument, stringify } from 'yaml'
+import { parseTree, printParseErrorCode, type ParseError } from 'jsonc-parser'
 
 export type Direction = 'json-to-yaml' | 'yaml-to-json'
 export type Indent = 2 | 4
@@ -22,18 +23,17 @@ function position(text: string, offset: number): { line: number; column: number 
   return { line, column: offset - start + 1 }
 }
 
-/** The offset a JSON.parse message points at, from the engines' message forms. */
-function jsonErrorOffset(message: string, text: string): number {
-  const at = /position (\d+)/.exec(message)
-  if (at) return Number(at[1])
-  const lineColumn = /line (\d+) column (\d+)/.exec(message)
-  if (lineColumn) {
-    const lines = text.split('\n')
-    const line = Math.min(Number(lineColumn[1]), lines.length)
-    return lines.slice(0, line - 1).reduce((sum, l) => sum + l.length + 1, 0) + Number(lineColumn[2]) - 1
-  }
-  // "Unexpected end of JSON input" and engines that name no place: the end.
-  return text.length
+/**
+ * Where and why a text is not JSON, the same in every engine: the first error of the
+ * jsonc-parser scanner in strict mode (no comments, no trailing commas). Engines word and
+ * place their own JSON.parse errors differently.
+ */
+function jsonError(text: string): { offset: number; detail: string } {
+  const errors: ParseError[] = []
+  parseTree(text, errors, { disallowComments: true, allowTrailingComma: false, allowEmptyContent: false })
+  const first = errors[0]
+  if (!first) return { offset: text.length, detail: 'InvalidSymbol' }
+  return { offset: first.offset, detail: printParseErrorCode(first.error) }
 }
 
 export function jsonToYaml(json: string, indent: Indent): Conversion {
@@ -41,9 +41,9 @@ export function jsonToYaml(json: string, indent: Indent): Conversion {
   let value: unknown
   try {
     value = JSON.parse(json)
-  } catch (error) {
-    const detail = error instanceof Error ? error.message : String(error)
-    return { ok: false, errorKey: 'yaml.json.error', detail, ...position(json, jsonErrorOffset(detail, json)) }
+  } catch {
+    const { offset, detail } = jsonError(json)
+    return { ok: false, errorKey: 'yaml.json.error', detail, ...position(json, offset) }
   }
   // Long texts stay on one line; keys keep the document's order. Texts that a YAML 1.1
   // reader would take for something else (yes, on, 010) are quoted, so older tools read

@@ -35,7 +35,6 @@ export function generate(options: GenerateOptions, random: RandomSource = crypto
   const count = clampCount(options.count)
   const out: string[] = []
   if (options.kind === 'ulid') {
-    // ULIDs are upper case by definition; lower case is offered as a display choice.
     const next = monotonicFactory(() => random(new Uint8Array(1))[0] / 256)
     for (let i = 0; i < count; i++) out.push(next(now()))
   } else if (options.kind === 'v4') {
@@ -50,8 +49,11 @@ export function generate(options: GenerateOptions, random: RandomSource = crypto
   return out.map((id) => shape(id, options))
 }
 
+// ULIDs are written in upper case, as their definition has them; case and hyphens are
+// choices for UUIDs.
 function shape(id: string, options: GenerateOptions): string {
-  const text = options.kind !== 'ulid' && !options.hyphens ? id.replaceAll('-', '') : id
+  if (options.kind === 'ulid') return id.toUpperCase()
+  const text = options.hyphens ? id : id.replaceAll('-', '')
   return options.upper ? text.toUpperCase() : text.toLowerCase()
 }
 
