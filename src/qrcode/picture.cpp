@@ -113,6 +113,12 @@ PictureRead ReadPicture(const std::string& path) {
   std::string file = utils::file::ReadAll(path, &error, kMaxPictureFileBytes);
   if (!error.empty()) return {{}, error};
   if (file.empty()) return {{}, "image: " + path + " is empty"};
+  return DecodePicture(std::move(file));
+}
+
+PictureRead DecodePicture(std::string file) {
+  if (file.empty() || file.size() > kMaxPictureFileBytes)
+    return {{}, "image: no picture of a size to decode"};
   const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
   const int size = static_cast<int>(file.size());  // at most kMaxPictureFileBytes
 

@@ -58,4 +58,7 @@ std::size_t EstimateDecodeBytes(const PictureHeader& header, std::size_t fileByt
 
 PictureRead ReadPicture(const std::string& path);
 
+// The same for the bytes of a file read already (at most kMaxPictureFileBytes of them).
+PictureRead DecodePicture(std::string file);
+
 }  // namespace quorvane::qrcode

@@ -83,6 +83,17 @@ TEST(DecodeFile, ReadsHardPictures) {
   }
 }
 
+// Only PNG and JPEG are decoded: the same code as a GIF, BMP, TGA or PGM is refused.
+TEST(DecodeFile, OtherFormatsAreRefused) {
+  for (const char* name :
+       {"other-format.gif", "other-format.bmp", "other-format.tga", "other-format.pgm"}) {
+    SCOPED_TRACE(name);
+    const Decoded decoded = DecodeFile(kDir + "hard/" + name);
+    EXPECT_EQ(decoded.text, "");
+    EXPECT_EQ(decoded.error, "image: unknown image type");
+  }
+}
+
 TEST(DecodeFile, FailuresCarryAReason) {
   testing::TempDir dir;
   testing::WriteFile(dir / "empty.png", "");
