@@ -93,8 +93,16 @@ test('automatic mode follows the system scheme at start and while running', asyn
   }
 })
 
-test('the typesetting font sets and removes the body classes', async ({ app, appPage }) => {
+test('the typesetting font sets and removes the body classes, and shapes only the text', async ({ app, appPage }) => {
   const bodyFont = () => appPage.evaluate(() => getComputedStyle(document.body).fontFamily)
+  // The frame's boxes: the body across the whole window, its type size and line height.
+  const frame = () =>
+    appPage.evaluate(() => {
+      const style = getComputedStyle(document.body)
+      return { width: document.body.getBoundingClientRect().width, fontSize: style.fontSize, lineHeight: style.lineHeight }
+    })
+  const before = await frame()
+  expect(before.width).toBe(1000)
   // On Linux the document names its platform and the body uses the desktop's sans-serif font.
   expect(await appPage.evaluate(() => document.documentElement.dataset.platform)).toBe('linux')
   expect(await bodyFont()).toBe('sans-serif')
@@ -104,6 +112,7 @@ test('the typesetting font sets and removes the body classes', async ({ app, app
   await expect.poll(() => appPage.evaluate(() => document.body.className)).toBe('heti heti--song')
   // The typesetting family wins over the platform's font.
   expect(await bodyFont()).toContain('Heti Song')
+  expect(await frame()).toEqual(before)
   await expect.poll(() => appearance(app.readSettings()).fontEnhance).toBe('song')
   await appPage.getByTestId('font-select').click()
   await appPage.locator('.arco-select-option', { hasText: '默认' }).click()

@@ -2,7 +2,7 @@
 // typesetting fonts on the document body.
 import { watch } from 'vue'
 import type { SettingStore } from '@/stores/setting'
-import { fontClasses, isDarkState } from './theme'
+import { fontClasses, isDarkState, textOnlyRules } from './theme'
 
 const DARK_QUERY = '(prefers-color-scheme: dark)'
 
@@ -30,11 +30,24 @@ export function toggleTheme(store: SettingStore) {
   setDark(store, dark)
 }
 
-let typesetting: Promise<unknown> | undefined
+let typesetting: Promise<void> | undefined
+
+/** Adds the text-shaping part of the typesetting style sheet to the document, once. */
+function loadTypesetting(): Promise<void> {
+  typesetting ??= import('heti/umd/heti.min.css?raw').then(({ default: css }) => {
+    const sheet = new CSSStyleSheet()
+    sheet.replaceSync(css)
+    const style = document.createElement('style')
+    style.dataset.typesetting = ''
+    style.textContent = textOnlyRules(Array.from(sheet.cssRules))
+    document.head.append(style)
+  })
+  return typesetting
+}
 
 function applyFont(fontEnhance: string | undefined) {
   const wanted = fontClasses(fontEnhance)
-  if (wanted.length) typesetting ??= import('heti/umd/heti.min.css')
+  if (wanted.length) void loadTypesetting()
   document.body.classList.remove('heti', 'heti--hei', 'heti--song', 'heti--kai')
   document.body.classList.add(...wanted)
 }
