@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { DEFAULT_OFFSET, OFFSET_LABELS, readInput, readings, weekOfYear } from './timestamp'
+import { DEFAULT_OFFSET, OFFSET_LABELS, convert, readInput, readings, weekOfYear } from './timestamp'
 
 // The readings of local date-times depend on the machine's zone: run them at UTC+8.
 let savedZone: string | undefined
@@ -87,6 +87,31 @@ describe('readings', () => {
     expect(readInput('0050-06-15')).toEqual({ kind: 'time', ms: ancient.getTime() })
     expect(readings(utc(50, 6, 15), UTC).slice(3)).toEqual(['0050-06-15', '166', '25'])
     expect(readings(local(9999, 12, 31, 23, 59, 59), 24).slice(2, 5)).toEqual(['10000-01-01 03:59:59', '10000-01-01', '1'])
+  })
+})
+
+describe('conversion near the largest date', () => {
+  const LARGEST = '8640000000000000'
+  it.each([
+    [LARGEST, UTC, 'timestamp', '275760-09-13 00:00:00'],
+    [LARGEST, UTC - 1, 'timestamp', '275760-09-12 23:00:00'],
+    [LARGEST, DEFAULT_OFFSET, 'invalid', undefined],
+    [LARGEST, UTC + 1, 'invalid', undefined],
+    ['8639999996400000', UTC + 1, 'timestamp', '275760-09-13 00:00:00'],
+    ['8639999996400001', UTC + 1, 'invalid', undefined],
+  ])('%s at offset %d is %s', (input, offset, kind, time) => {
+    const shown = convert(input, offset)
+    expect(shown.kind).toBe(kind)
+    if (time === undefined) expect(shown.readings).toBeUndefined()
+    else expect(shown.readings?.[2]).toBe(time)
+  })
+
+  it('never shows a reading that is not a number or a date', () => {
+    for (let offset = 0; offset < OFFSET_LABELS.length; offset++) {
+      for (const input of ['8640000000000000', '8639999999999999', '0', '2023-08-18 08:00:00']) {
+        for (const reading of convert(input, offset).readings ?? []) expect(reading).not.toMatch(/NaN/)
+      }
+    }
   })
 })
 

@@ -121,6 +121,24 @@ function pad(n: number, width: number): string {
   return n < 0 ? `-${s}` : s
 }
 
+/** What a conversion shows: the kind of input, and the readings unless it is invalid. */
+export interface Conversion {
+  kind: InputKind
+  readings?: Readings
+}
+
+/**
+ * Reads the input and gives its six readings at the offset. An instant whose wall time at
+ * the offset lies beyond the largest date (8 640 000 000 000 000 at UTC+08:00) is
+ * invalid: it has no date to show, and the readings stay as they were.
+ */
+export function convert(input: string, offsetIndex: number): Conversion {
+  const read = readInput(input)
+  if (read.ms === undefined) return { kind: read.kind }
+  if (Math.abs(read.ms + offsetHours(offsetIndex) * HOUR_MS) > MAX_INSTANT) return { kind: 'invalid' }
+  return { kind: read.kind, readings: readings(read.ms, offsetIndex) }
+}
+
 /** The six readings of an instant, shown at a whole-hour offset. */
 export function readings(ms: number, offsetIndex: number): Readings {
   const shifted = new Date(ms + offsetHours(offsetIndex) * HOUR_MS)
