@@ -143,7 +143,7 @@ PictureRead DecodePicture(std::string file) {
     return {{},
             "image: " + std::to_string(header.width) + "x" + std::to_string(header.height) +
                 " is too large to decode (needs about " + std::to_string(need >> 20) +
-                " MB, at most " + std::to_string(kMaxDecodeBytes >> 20) + " MB)"};
+                " MiB, at most " + std::to_string(kMaxDecodeBytes >> 20) + " MiB)"};
   }
 
   // Grey for a JPEG; grey and alpha for a PNG, which may be transparent in places.

@@ -19,7 +19,7 @@ struct Decoded {
 
 // At most this many files are decoded at once, whatever the number of calls in flight;
 // the others wait their turn. With the budget of one picture (kMaxDecodeBytes in
-// picture.h, 400 MB) this bounds decoding to 800 MB of memory at any moment.
+// picture.h, 400 MiB) this bounds decoding to 800 MiB of memory at any moment.
 inline constexpr int kMaxConcurrentDecodes = 2;
 
 // Reads the picture (regular files only, PNG or JPEG, within the memory budget), then
