@@ -27,10 +27,11 @@ Decoded ReadWithZXing(GreyPicture& picture) {
   hints.setTryHarder(true);
   hints.setTryRotate(true);
   hints.setTryDownscale(true);
-  // The local binariser copes with shadows and gradients, the global one with soft and
-  // blurred pictures, the fixed threshold with even prints of low contrast; each runs on
-  // the picture and, for light codes on a dark ground, on its negative (which the
-  // reader does not try by itself). The picture is left as it came.
+  // The local binariser copes with shadows and gradients, the global one with faint
+  // codes that the local one breaks up, the fixed mid-grey threshold with evenly lit
+  // prints; each runs on the picture and, for light codes on a dark ground, on its
+  // negative (which this release of the reader does not try by itself). The picture is
+  // left as it came.
   constexpr ZXing::Binarizer kBinarizers[] = {ZXing::Binarizer::LocalAverage,
                                               ZXing::Binarizer::GlobalHistogram,
                                               ZXing::Binarizer::FixedThreshold};
