@@ -103,3 +103,16 @@ test('the buttons of a text field never cover its text', async ({ appPage: page 
   const { textRight, buttonsLeft } = await room('sym-input')
   expect(textRight).toBeLessThanOrEqual(buttonsLeft)
 })
+
+test('a failing Beautify shows the first line of the formatter\'s message in a small toast', async ({ app, appPage: page }) => {
+  await open(page, 'sql-editor')
+  // The formatter answers this with a trace of some 70 000 characters.
+  await app.call('runtime', 'Clipboard', 'SetText', ['select (a from'])
+  await page.getByTestId('sql-clipboard').click()
+  await page.getByTestId('sql-beautify').click()
+  const toast = page.locator('.arco-message')
+  await expect(toast).toHaveText('Compression failed：Parse error at token: «EOF» at line 1 column 15')
+  const box = (await toast.boundingBox())!
+  expect(box.width).toBeLessThanOrEqual(560)
+  expect(box.height).toBeLessThanOrEqual(60)
+})
