@@ -20,7 +20,9 @@ extern const char qv_program_module_end[];
 
 int main(int argc, char** argv) {
   using namespace quorvane;
-  const cli::Embedded commandLine = cli::EmbeddedParts();
+  cli::Embedded commandLine = cli::EmbeddedParts();
+  commandLine.program = std::string_view(
+      qv_program_module, static_cast<std::size_t>(qv_program_module_end - qv_program_module));
   if (cli::IsCommandLine(argc, argv, commandLine)) return cli::Run(argc, argv, commandLine);
   std::string error;
   void* program =

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string>
 
+#include "app/command_calls.h"
+#include "bridge/json.h"
 #include "cli/engine.h"
 #include "utils/module/embedded.h"
 
@@ -14,6 +16,27 @@ namespace {
 
 constexpr std::string_view kMagic = "quorvane-scripts\n";
 constexpr std::string_view kFrame = "_frame";
+
+// Opens the program module at the first call only: tools that need no back-end service
+// never load it or its libraries.
+bool callProgram(void* context, const std::string& method, bridge::Json& args, bridge::Json& result,
+                 std::string& error) {
+  const auto* embedded = static_cast<const Embedded*>(context);
+  static app::ProgramCall call = nullptr;
+  static std::string openError;
+  if (!call && openError.empty()) {
+    void* module = utils::module::OpenEmbedded("quorvane", embedded->program.data(),
+                                               embedded->program.data() + embedded->program.size(),
+                                               &openError);
+    if (module) call = reinterpret_cast<app::ProgramCall>(::dlsym(module, app::kProgramCallSymbol));
+    if (!call && openError.empty()) openError = "no entry point";
+  }
+  if (!call) {
+    error = "cannot load the program: " + openError;
+    return false;
+  }
+  return call(method, args, result, error);
+}
 
 }  // namespace
 
@@ -60,8 +83,9 @@ int Run(int argc, char** argv, const Embedded& embedded) {
               << std::endl;
     return 1;
   }
-  const ScriptRun call{script, name == "help" || name == "completion" ? kFrame : name, argc - 1,
-                       argv + 1};
+  const ScriptRun call{script,      name == "help" || name == "completion" ? kFrame : name,
+                       argc - 1,    argv + 1,
+                       callProgram, const_cast<Embedded*>(&embedded)};
   return run(&call);
 }
 

@@ -12,6 +12,7 @@ namespace quorvane::cli {
 struct Embedded {
   std::string_view engine;   // the script engine module (engine.h)
   std::string_view scripts;  // the script pack (see ScriptFor)
+  std::string_view program;  // the program module, opened for a tool that calls the back end
 };
 
 // The script that serves a first argument from the pack, or an empty view when the

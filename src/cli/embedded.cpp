@@ -15,7 +15,8 @@ Embedded EmbeddedParts() {
   return Embedded{
       std::string_view(qv_cli_engine, static_cast<std::size_t>(qv_cli_engine_end - qv_cli_engine)),
       std::string_view(qv_cli_scripts,
-                       static_cast<std::size_t>(qv_cli_scripts_end - qv_cli_scripts))};
+                       static_cast<std::size_t>(qv_cli_scripts_end - qv_cli_scripts)),
+      {}};
 }
 
 }  // namespace quorvane::cli

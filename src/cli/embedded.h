@@ -5,6 +5,7 @@
 
 namespace quorvane::cli {
 
+// The engine and the scripts; the executable adds the program module it holds.
 Embedded EmbeddedParts();
 
 }  // namespace quorvane::cli

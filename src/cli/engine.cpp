@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,7 +19,11 @@
 
 namespace {
 
+using quorvane::bridge::Json;
 using quorvane::cli::ScriptRun;
+
+// The run in progress, for the host's call function.
+const ScriptRun* currentRun = nullptr;
 
 // Writes everything, through interruptions; a closed pipe ends the writing quietly.
 void writeAll(int fd, const char* data, std::size_t size) {
@@ -163,6 +169,76 @@ JSCValue* utf8Encode(JSCValue* text, gpointer) {
   return bytesValue(context, copy, size);
 }
 
+// A script value as JSON: strings, numbers, booleans, null, arrays and plain objects.
+// Strings are copied once, with no JSON text in between (a text of many megabytes is
+// handed to a service as it is).
+Json toJson(JSCValue* value, int depth = 0) {
+  if (depth > 64) return nullptr;
+  if (jsc_value_is_string(value)) {
+    GBytes* bytes = jsc_value_to_string_as_bytes(value);
+    gsize size = 0;
+    const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    Json text = std::string(data ? data : "", size);
+    g_bytes_unref(bytes);
+    return text;
+  }
+  if (jsc_value_is_number(value)) {
+    const double number = jsc_value_to_double(value);
+    if (std::isfinite(number) && number == std::trunc(number) &&
+        std::fabs(number) < 9007199254740992.0) {
+      return static_cast<std::int64_t>(number);
+    }
+    return number;
+  }
+  if (jsc_value_is_boolean(value)) return static_cast<bool>(jsc_value_to_boolean(value));
+  if (jsc_value_is_array(value)) {
+    Json array = Json::array();
+    JSCValue* lengthValue = jsc_value_object_get_property(value, "length");
+    const int length = jsc_value_to_int32(lengthValue);
+    g_object_unref(lengthValue);
+    for (int i = 0; i < length; i++) {
+      JSCValue* item = jsc_value_object_get_property_at_index(value, static_cast<guint>(i));
+      array.push_back(toJson(item, depth + 1));
+      g_object_unref(item);
+    }
+    return array;
+  }
+  if (jsc_value_is_object(value) && !jsc_value_is_function(value)) {
+    Json object = Json::object();
+    gchar** names = jsc_value_object_enumerate_properties(value);
+    for (gchar** name = names; name && *name; name++) {
+      JSCValue* member = jsc_value_object_get_property(value, *name);
+      object[*name] = toJson(member, depth + 1);
+      g_object_unref(member);
+    }
+    g_strfreev(names);
+    return object;
+  }
+  return nullptr;
+}
+
+// host.call(method, args): the back-end method's result, or a thrown Error with its text.
+JSCValue* call(const char* method, JSCValue* args, gpointer) {
+  JSCContext* context = jsc_context_get_current();
+  Json arguments = toJson(args);
+  Json result;
+  std::string error;
+  if (!currentRun->call ||
+      !currentRun->call(currentRun->callContext, method ? method : "", arguments, result, error)) {
+    jsc_context_throw(context, error.empty() ? "the back end is not available" : error.c_str());
+    return jsc_value_new_undefined(context);
+  }
+  if (result.is_string()) {
+    const std::string& text = result.get_ref<const std::string&>();
+    GBytes* bytes = g_bytes_new(text.data(), text.size());
+    JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
+    g_bytes_unref(bytes);
+    return value;
+  }
+  const std::string text = result.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return jsc_value_new_from_json(context, text.c_str());
+}
+
 char* env(const char* name, gpointer) {
   const char* value = name ? std::getenv(name) : nullptr;
   return value ? g_strdup(value) : nullptr;
@@ -225,6 +301,7 @@ void writeValue(int fd, JSCValue* value) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int quorvane_script_main(const ScriptRun* run) {
+  currentRun = run;
   JSCContext* context = jsc_context_new();
   JSCValue* host = jsc_value_new_object(context, nullptr, nullptr);
   addFunction(context, host, "readFile", G_CALLBACK(readFile), JSC_TYPE_VALUE, G_TYPE_STRING);
@@ -232,6 +309,11 @@ extern "C" __attribute__((visibility("default"))) int quorvane_script_main(const
   addFunction(context, host, "utf8Encode", G_CALLBACK(utf8Encode), JSC_TYPE_VALUE, JSC_TYPE_VALUE);
   addFunction(context, host, "env", G_CALLBACK(env), G_TYPE_STRING, G_TYPE_STRING);
   addFunction(context, host, "randomBytes", G_CALLBACK(randomBytes), JSC_TYPE_VALUE, JSC_TYPE_VALUE);
+  JSCValue* callFunction =
+      jsc_value_new_function(context, "call", G_CALLBACK(call), nullptr, nullptr, JSC_TYPE_VALUE, 2,
+                             G_TYPE_STRING, JSC_TYPE_VALUE);
+  jsc_value_object_set_property(host, "call", callFunction);
+  g_object_unref(callFunction);
   jsc_context_set_value(context, "__quorvaneHost", host);
   g_object_unref(host);
 
@@ -252,6 +334,12 @@ extern "C" __attribute__((visibility("default"))) int quorvane_script_main(const
         context, reinterpret_cast<const char* const*>(strings->pdata));
     g_ptr_array_free(strings, TRUE);
     JSCValue* outcome = jsc_value_function_call(command, JSC_TYPE_VALUE, argv, G_TYPE_NONE);
+    if (outcome && jsc_value_is_undefined(outcome) && !jsc_context_get_exception(context)) {
+      // An asynchronous rule: its promise settled in the jobs the engine ran as the call
+      // returned, and left the outcome behind.
+      g_object_unref(outcome);
+      outcome = jsc_context_evaluate(context, "globalThis.quorvaneOutcome", -1);
+    }
     if (JSCException* exception = jsc_context_get_exception(context)) {
       // A rule that failed in a way it did not foresee: a failure of this input.
       std::string text = "quorvane: " + exceptionText(exception) + "\n";

@@ -16,14 +16,23 @@ const tools = readdirSync(path.join(cli, 'tools'))
   .map((f) => f.slice(0, -3))
   .sort()
 
+// quorvaneCommand(argv) returns the outcome; a tool whose rule is asynchronous leaves it
+// in quorvaneOutcome once its promise settles (within the same run: every call to the
+// back end is synchronous), and the engine reads it from there.
+const entry = (runner) => `import { main } from './frame'
+${runner ? `import { run } from './tools/${runner}'\n` : ''}globalThis.quorvaneCommand = (argv) => {
+  const outcome = main(argv${runner ? ', run' : ''})
+  if (!(outcome instanceof Promise)) return outcome
+  outcome.then(
+    (settled) => { globalThis.quorvaneOutcome = settled },
+    (error) => { globalThis.quorvaneOutcome = { status: 1, stderr: 'quorvane: ' + (error && error.stack || error) + '\\n' } },
+  )
+  return undefined
+}
+`
+
 // The frame alone serves `help`, `completion` and names that are no tool.
-const entries = [
-  ['_frame', `import { main } from './frame'\nglobalThis.quorvaneCommand = (argv) => main(argv)\n`],
-  ...tools.map((tool) => [
-    tool,
-    `import { main } from './frame'\nimport { run } from './tools/${tool}'\nglobalThis.quorvaneCommand = (argv) => main(argv, run)\n`,
-  ]),
-]
+const entries = [['_frame', entry()], ...tools.map((tool) => [tool, entry(tool)])]
 
 const scripts = await Promise.all(
   entries.map(async ([name, source]) => {

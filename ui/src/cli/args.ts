@@ -86,6 +86,9 @@ export function parseArgs(spec: CommandSpec, argv: readonly string[]): Parsed {
     if (action === undefined) fail('cli.error.noAction', { actions: spec.actions.join(', ') })
     if (!spec.actions.includes(action!)) fail('cli.error.action', { action: action!, actions: spec.actions.join(', ') })
   }
+  for (const option of spec.options) {
+    if (option.required && options[option.name] === undefined) fail('cli.error.required', { option: `--${option.name}` })
+  }
   const required = spec.args.filter((a) => !a.optional).length
   if (positional.length < required) {
     fail('cli.error.missing', { arg: spec.args[positional.length].name })

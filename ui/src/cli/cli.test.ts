@@ -3,8 +3,9 @@
 // unit tests gives the page logic's result; files and standard input; failures with their
 // exit status and nothing on standard output; help for every tool; completions; and no
 // file written under HOME.
-import { spawnSync } from 'node:child_process'
-import { mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs'
+import { spawn, spawnSync } from 'node:child_process'
+import { createServer } from 'node:http'
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import path from 'node:path'
 import { afterAll, describe, expect, it } from 'vitest'
@@ -20,7 +21,11 @@ import { INITIAL_SOURCE, INITIAL_VALUE, RADICES, convertRows } from '@/views/bas
 import { DEFAULT_OFFSET, readInput, readings } from '@/views/timestamp-convert/timestamp'
 import { convert as convertUrl } from '@/views/url-coder/urlCoder'
 import { INITIAL_PATTERN, INITIAL_TEMPLATE, SAMPLE as REGEX_SAMPLE, findMatches, outputText } from '@/views/regex/regex'
+import { displaySource, fileInfoOf, rewrite } from '@/views/base64Image/base64Image'
+import { bytesToBase64 } from '@/views/base64Text/base64Text'
+import { buildRows as currencyRows, parseRates } from '@/views/currency/currency'
 import { unifiedDiff } from './tools/diff'
+import { tableText } from './tools/git-stats'
 
 const EXE = process.env.QUORVANE_EXE ?? path.resolve(__dirname, '../../..', process.env.BUILD_DIR ?? 'build', 'quorvane')
 const home = mkdtempSync(path.join(tmpdir(), 'quorvane-cli-home-'))
@@ -36,18 +41,19 @@ interface Run {
   stderr: string
 }
 
-function quorvane(args: string[], input: string | Buffer = '', env: Record<string, string> = {}): Run {
-  const result = spawnSync(EXE, args, {
-    input,
-    env: {
+function environment(env: Record<string, string>) {
+  return {
       PATH: process.env.PATH ?? '/usr/bin:/bin',
       HOME: home,
       LANGUAGE: '',
       LANG: 'C.UTF-8',
       ...(process.env.TZ ? { TZ: process.env.TZ } : {}),
       ...env,
-    },
-  })
+  }
+}
+
+function quorvane(args: string[], input: string | Buffer = '', env: Record<string, string> = {}): Run {
+  const result = spawnSync(EXE, args, { input, env: environment(env) })
   if (result.error) throw result.error
   return { status: result.status, stdout: result.stdout, stderr: result.stderr.toString() }
 }
@@ -265,6 +271,169 @@ describe('regex', () => {
     const matches = findMatches(input, 'a\\n.')
     expectEverywhere(['regex', 'a\\n.', '--template', '[$0]'], input, Buffer.from(`${outputText(matches, '[$0]')}\n`))
     expectFailure(quorvane(['regex', '(a'], 'a'), 1, /^regex: invalid regular expression: /)
+  })
+})
+
+const FIXTURES = path.resolve(__dirname, '../../../tests/fixtures')
+
+describe('sym', () => {
+  // The service fits the key and IV to the cipher by filling with zero bytes.
+  const fitted = (text: string, size: number) => Buffer.concat([Buffer.from(text), Buffer.alloc(size - text.length)]).toString('hex')
+  const openssl = (plain: string, cipher: string, size: number) =>
+    spawnSync('openssl', ['enc', `-${cipher}`, '-K', fitted('9572', size), '-iv', fitted('9572', 16), '-a', '-A'], { input: plain }).stdout.toString()
+
+  it.each([
+    ['12345678', [], 'aes-128-cbc', 16],
+    ['中文 text, longer than one block', ['--key-size', '256'], 'aes-256-cbc', 32],
+    ['', ['--key-size', '24'], 'aes-192-cbc', 24],
+  ])('encrypts %j as openssl does and decrypts it back', (plain, options, cipher, size) => {
+    const args = ['--key', '9572', '--iv', '9572', ...(options as string[])]
+    const want = openssl(plain as string, cipher as string, size as number)
+    expectEverywhere(['sym', 'encrypt', ...args], plain as string, text(want))
+    expectEverywhere(['sym', 'decrypt', ...args], want, text(plain as string))
+  })
+
+  it('writes hex and takes the other algorithms', () => {
+    const args = ['--algorithm', 'DES', '--mode', 'ECB', '--key', 'k', '--output-encoding', 'hex']
+    const encrypted = quorvane(['sym', 'encrypt', ...args], 'abc')
+    expect(encrypted.stdout.toString()).toMatch(/^[0-9a-f]{16}\n$/)
+    expect(quorvane(['sym', 'decrypt', ...args], encrypted.stdout.toString().trim()).stdout.toString()).toBe('abc\n')
+  })
+
+  it.each([
+    [['decrypt', '--key', '9572'], 'not base64!', 1, /^sym: .+\n$/],
+    [['encrypt'], 'x', 2, /--key is missing/],
+    [['encrypt', '--key', 'k', '--key-size', '20'], 'x', 2, /--key-size: "20"/],
+    [['encrypt', '--key', 'k', '--mode', 'XTS'], 'x', 2, /--mode: "XTS" is not one of CBC, ECB/],
+  ])('%j fails', (args, input, status, stderr) => {
+    expectFailure(quorvane(['sym', ...(args as string[])], input as string), status as number, stderr as RegExp)
+  })
+})
+
+describe('qr decode', () => {
+  it.each(['ascii.png', 'cjk.jpg', 'emoji.png'])('%s', (name) => {
+    const want = readFileSync(path.join(FIXTURES, 'qrcode', name.replace(/\.\w+$/, '.txt')), 'utf8')
+    const run = quorvane(['qr', 'decode', path.join(FIXTURES, 'qrcode', name)])
+    expect({ status: run.status, stdout: run.stdout.toString() }).toEqual({ status: 0, stdout: `${want}\n` })
+  })
+
+  it('fails on what holds no code', () => {
+    expectFailure(quorvane(['qr', 'decode', file('not a picture')]), 1, /^qr: .+/)
+    expectFailure(quorvane(['qr', 'decode', path.join(work, 'missing.png')]), 1, /No such file or directory/)
+  })
+})
+
+describe('base64-image', () => {
+  const picture = path.join(FIXTURES, 'qrcode', 'ascii.png')
+  const bytes = new Uint8Array(readFileSync(picture))
+  const raw = bytesToBase64(bytes)
+  const display = displaySource(raw, fileInfoOf({ name: 'ascii.png', type: 'image/png', size: bytes.length }))
+
+  it.each([
+    [[], rewrite('data', raw, display)],
+    [['--form', 'raw'], rewrite('raw', raw, display)],
+    [['--form=css'], rewrite('css', raw, display)],
+  ])('%j', (options, want) => {
+    const run = quorvane(['base64-image', picture, ...(options as string[])])
+    expect(run.status).toBe(0)
+    expect(run.stdout.toString()).toBe(`${want}\n`)
+  })
+
+  it('gives a file that is no picture as bare base64 in every form', () => {
+    const run = quorvane(['base64-image', file('plain text'), '--form', 'css'])
+    expect(run.stdout.toString()).toBe(`url(${Buffer.from('plain text').toString('base64')})\n`)
+  })
+})
+
+describe('git-stats', () => {
+  const repo = mkdtempSync(path.join(tmpdir(), 'quorvane-cli-repo-'))
+  const git = (...args: string[]) => {
+    const result = spawnSync('git', args, { cwd: repo, env: { ...process.env, GIT_CONFIG_GLOBAL: '/dev/null', GIT_COMMITTER_DATE: '2026-01-02T10:00:00' } })
+    if (result.status !== 0) throw new Error(`git ${args.join(' ')}: ${result.stderr}`)
+    return result.stdout.toString()
+  }
+  const commit = (author: string, files: Record<string, string>) => {
+    for (const [name, content] of Object.entries(files)) {
+      mkdirSync(path.dirname(path.join(repo, name)), { recursive: true })
+      writeFileSync(path.join(repo, name), content)
+    }
+    git('add', '-A')
+    git('-c', `user.name=${author}`, '-c', `user.email=${author.toLowerCase()}@example.com`, 'commit', '-q', '--date', '2026-01-02T10:00:00', '-m', `work of ${author}`)
+  }
+  git('init', '-q', '-b', 'main')
+  commit('Ann', { 'a.ts': 'one\ntwo\nthree\n', 'docs/read.md': 'x\n' })
+  commit('Bob', { 'a.ts': 'one\n2\nthree\n', 'b.go': 'package b\n' })
+  // The page counts the remote branches.
+  git('update-ref', 'refs/remotes/origin/main', 'HEAD')
+  afterAll(() => rmSync(repo, { recursive: true, force: true }))
+  const period = ['--since', '2025-06-01', '--until', '2026-06-01']
+
+  /** CSV lines (no field here needs quoting). */
+  const csvOf = (lines: string[][]) => lines.map((l) => l.join(',')).join('\n')
+
+  it('counts per author as the page does, as a table and as its CSV', () => {
+    const csv = quorvane(['git-stats', repo, ...period, '--csv'])
+    expect({ status: csv.status, stderr: csv.stderr }).toEqual({ status: 0, stderr: '' })
+    expect(csv.stdout.toString()).toBe(`${csvOf([['Ann', '4', '0', '1'], ['Bob', '2', '1', '1']])}\n`)
+    const table = quorvane(['git-stats', repo, ...period]).stdout.toString()
+    expect(table.split('\n')[0]).toBe(tableText([]))
+    expect(table).toMatch(/^Ann +4 +0 +1$/m)
+    expect(table).toMatch(/^ {2}ts +1 +1 *$/m)
+  })
+
+  it('takes the authors, extensions and folders asked for', () => {
+    expect(quorvane(['git-stats', repo, ...period, '--csv', '--author', 'bob@example.com']).stdout.toString()).toBe('Bob,2,1,1\n')
+    expect(quorvane(['git-stats', repo, ...period, '--csv', '--include', 'md']).stdout.toString()).toMatch(/^Ann,1,0,1\n/)
+    expect(quorvane(['git-stats', repo, ...period, '--csv', '--ignore-folder', 'docs', '--ignore', 'go']).stdout.toString()).toMatch(/^Ann,3,0,1\nBob,1,1,1\n$/)
+  })
+
+  it('fails on a folder that is not there', () => {
+    expectFailure(quorvane(['git-stats', path.join(work, 'nothing')]), 1, /^git-stats: Project directory does not exist\n$/)
+  })
+})
+
+describe('currency', () => {
+  it('converts with the rate service the settings name', async () => {
+    const body = JSON.stringify({ base: 'USD', rates: { USD: 1, CNY: 7.1234, EUR: 0.9, JPY: 150.5 } })
+    const requests: string[] = []
+    const server = createServer((request, response) => {
+      requests.push(request.url ?? '')
+      response.writeHead(request.url === '/v4/latest/USD' ? 200 : 404, { 'content-type': 'application/json' })
+      response.end(body)
+    })
+    await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve))
+    const port = (server.address() as { port: number }).port
+    const settingsHome = mkdtempSync(path.join(tmpdir(), 'quorvane-cli-settings-'))
+    mkdirSync(path.join(settingsHome, '.quorvane'))
+    writeFileSync(path.join(settingsHome, '.quorvane', 'app.conf'), JSON.stringify({ currencyApi: `http://127.0.0.1:${port}/` }))
+    try {
+      const run = (args: string[]) =>
+        new Promise<Run>((resolve) => {
+          const child = spawn(EXE, args, { env: environment({ HOME: settingsHome }) })
+          const out: Buffer[] = []
+          let err = ''
+          child.stdout.on('data', (d) => out.push(d))
+          child.stderr.on('data', (d) => (err += d))
+          child.on('close', (status) => resolve({ status, stdout: Buffer.concat(out), stderr: err }))
+        })
+      const converted = await run(['currency', '12.5', '--from', 'usd', '--to', 'EUR,CNY'])
+      const rows = currencyRows(parseRates(body), ['EUR', 'CNY'], '12.5')
+      expect({ status: converted.status, stdout: converted.stdout.toString() }).toEqual({
+        status: 0,
+        stdout: rows.map((r) => `${r.currency}: ${r.result}\n`).join(''),
+      })
+      expectFailure(await run(['currency', '1', '--from', 'GBP', '--to', 'USD']), 1, new RegExp(`^currency: cannot get the rates from http://127.0.0.1:${port}/: HTTP 404\n$`))
+      expectFailure(await run(['currency', '1', '--from', 'USD', '--to', 'XXX']), 1, /knows none of XXX/)
+      expect(requests).toEqual(['/v4/latest/USD', '/v4/latest/GBP', '/v4/latest/USD'])
+      expect(readdirSync(path.join(settingsHome, '.quorvane'))).toEqual(['app.conf'])
+    } finally {
+      server.close()
+      rmSync(settingsHome, { recursive: true, force: true })
+    }
+  })
+
+  it('needs both currencies', () => {
+    expectFailure(quorvane(['currency', '1', '--to', 'USD']), 2, /--from is missing/)
   })
 })
 

@@ -5,8 +5,13 @@
 //   cli.<tool>.<action>        an action's summary
 //   cli.<tool>.--<option>      an option's help text
 // A tool's rule runs from ./tools/<tool>.ts (see docs/cli.md for adding a command).
-// Every tool's script carries this table: it imports no logic module.
+// Every tool's script carries this table: it imports only constants of the logic modules.
 import { DIALECTS } from '@/views/sql-editor/dialects'
+
+import { ALGORITHMS, INPUT_TYPES, MODES, OUTPUT_TYPES, PADDINGS } from '@/views/sym/sym'
+
+// The encryption page's choices, by the values the Sym service takes.
+const values = (options: readonly { value: string }[]) => options.map((o) => o.value)
 
 export interface OptionSpec {
   /** Written as --name. */
@@ -17,6 +22,8 @@ export interface OptionSpec {
   choices?: readonly string[]
   /** Whether the option may be given more than once (its values are collected). */
   repeat?: boolean
+  /** Whether the option must be given. */
+  required?: boolean
 }
 
 export interface ArgSpec {
@@ -77,6 +84,49 @@ export const COMMANDS: readonly CommandSpec[] = [
   { name: 'yaml', actions: ['from-json', 'to-json'], args: [INPUT], options: [{ name: 'indent', value: 'N', choices: ['2', '4'] }] },
   { name: 'color', args: [{ name: 'COLOR' }], options: [{ name: 'on', value: 'BACKGROUND' }] },
   { name: 'html', actions: ['encode', 'decode'], args: [INPUT], options: [{ name: 'non-ascii' }] },
+  {
+    name: 'base64-image',
+    args: [{ name: 'FILE', file: true }],
+    options: [{ name: 'form', value: 'FORM', choices: ['raw', 'data', 'css'] }],
+  },
+  { name: 'qr', actions: ['decode'], args: [{ name: 'FILE', file: true }], options: [] },
+  {
+    name: 'sym',
+    actions: ['encrypt', 'decrypt'],
+    args: [INPUT],
+    options: [
+      { name: 'algorithm', value: 'A', choices: values(ALGORITHMS) },
+      { name: 'mode', value: 'M', choices: values(MODES) },
+      { name: 'key', value: 'K', required: true },
+      { name: 'iv', value: 'IV' },
+      { name: 'key-size', value: 'N' },
+      { name: 'padding', value: 'P', choices: values(PADDINGS) },
+      { name: 'input-encoding', value: 'E', choices: values(INPUT_TYPES) },
+      { name: 'output-encoding', value: 'E', choices: values(OUTPUT_TYPES) },
+    ],
+  },
+  {
+    name: 'git-stats',
+    args: [{ name: 'DIR', optional: true, file: true }],
+    options: [
+      { name: 'branch', value: 'B' },
+      { name: 'since', value: 'DATE' },
+      { name: 'until', value: 'DATE' },
+      { name: 'author', value: 'A', repeat: true },
+      { name: 'include', value: 'EXT,…' },
+      { name: 'ignore', value: 'EXT,…' },
+      { name: 'ignore-folder', value: 'DIR,…' },
+      { name: 'csv' },
+    ],
+  },
+  {
+    name: 'currency',
+    args: [{ name: 'AMOUNT' }],
+    options: [
+      { name: 'from', value: 'CODE', required: true },
+      { name: 'to', value: 'CODE[,CODE…]', required: true },
+    ],
+  },
 ]
 
 /** The commands of the program itself, beside the tools. */

@@ -26,8 +26,10 @@ export interface Context {
  * texts differ). */
 export type Output = string | Uint8Array | { stdout: string | Uint8Array; status: number }
 
-/** A tool's rule: its output, or it throws InputError (status 1) or UsageError (2). */
-export type Runner = (context: Context) => Output
+/** A tool's rule: its output, or it throws InputError (status 1) or UsageError (2). A
+ * rule that drives a page's asynchronous flow returns a promise; the back end's calls
+ * are synchronous here, so it settles before the script returns. */
+export type Runner = (context: Context) => Output | Promise<Output>
 
 export interface Outcome {
   status: number
@@ -48,7 +50,13 @@ function readBytes(path: string | undefined, t: Translate): Uint8Array {
 const text = (value: string): Outcome => ({ status: 0, stdout: `${value}\n` })
 const usageFailure = (message: string, usageText: string): Outcome => ({ status: 2, stderr: `${message}\n${usageText}\n` })
 
-function runTool(spec: CommandSpec, argv: readonly string[], runner: Runner, t: Translate): Outcome {
+function toOutcome(output: Output): Outcome {
+  if (typeof output === 'string') return text(output)
+  if (output instanceof Uint8Array) return { status: 0, stdout: output }
+  return output
+}
+
+function runTool(spec: CommandSpec, argv: readonly string[], runner: Runner, t: Translate): Outcome | Promise<Outcome> {
   const parsed = parseArgs(spec, argv)
   if (parsed.help) return text(toolHelp(spec, t))
   const decoder = new TextDecoder()
@@ -60,9 +68,7 @@ function runTool(spec: CommandSpec, argv: readonly string[], runner: Runner, t: 
     readText: (path) => decoder.decode(readBytes(path, t)),
     t,
   })
-  if (typeof output === 'string') return text(output)
-  if (output instanceof Uint8Array) return { status: 0, stdout: output }
-  return output
+  return output instanceof Promise ? output.then(toOutcome) : toOutcome(output)
 }
 
 /** `quorvane help [TOOL]` and `quorvane completion SHELL`. */
@@ -87,19 +93,27 @@ function runBuiltin(name: string, argv: readonly string[], t: Translate): Outcom
  * Runs `quorvane NAME ARGS…`. `runner` is the rule of the tool NAME (the script of a tool
  * carries only its own rule); `env` reads the environment (for the language).
  */
-export function main(argv: readonly string[], runner?: Runner, env: (name: string) => string | undefined = host.env): Outcome {
+export function main(
+  argv: readonly string[],
+  runner?: Runner,
+  env: (name: string) => string | undefined = host.env,
+): Outcome | Promise<Outcome> {
   const t = translator(languageOf(preferredLocale(env)))
   const [name, ...rest] = argv
   const builtin = runBuiltin(name, rest, t)
   if (builtin) return builtin
   const spec = findCommand(name)
   if (!spec || !runner) return usageFailure(t('cli.error.command', { name }), overview(t))
-  try {
-    return runTool(spec, rest, runner, t)
-  } catch (e) {
+  const failure = (e: unknown): Outcome => {
     if (e instanceof UsageError) return usageFailure(`${spec.name}: ${t(e.key, e.values)}`, usage(spec, t))
     if (e instanceof InputError) return { status: 1, stderr: `${spec.name}: ${e.message}\n` }
     throw e
+  }
+  try {
+    const outcome = runTool(spec, rest, runner, t)
+    return outcome instanceof Promise ? outcome.catch(failure) : outcome
+  } catch (e) {
+    return failure(e)
   }
 }
 

@@ -5,7 +5,10 @@ import type { Translate } from './messages'
 
 const PROGRAM = 'quorvane'
 
-const optionUsage = (o: OptionSpec) => `[--${o.name}${o.value ? ` ${o.value}` : ''}]${o.repeat ? '…' : ''}`
+const optionUsage = (o: OptionSpec) => {
+  const written = `--${o.name}${o.value ? ` ${o.value}` : ''}`
+  return `${o.required ? written : `[${written}]`}${o.repeat ? '…' : ''}`
+}
 
 /** The synopsis of a tool: "quorvane json format|compress|escape|unescape [FILE]". */
 export function synopsis(spec: CommandSpec): string {

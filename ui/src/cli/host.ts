@@ -15,6 +15,9 @@ export interface Host {
   env(name: string): string | undefined
   /** Fills the array with bytes of the system's cryptographic random source. */
   randomBytes(bytes: Uint8Array): Uint8Array
+  /** Runs a back-end method by its bound name ("sym.Sym.Encrypt") and returns its
+   * result; throws an Error with the reason when the call cannot be made. */
+  call(method: string, args: unknown[]): unknown
 }
 
 declare const __quorvaneHost: Host | undefined
@@ -33,6 +36,9 @@ function nodeHost(): Host {
     utf8Encode: (text) => encoder.encode(text),
     env: (name) => (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env[name],
     randomBytes: (bytes) => globalThis.crypto.getRandomValues(bytes),
+    call: (method) => {
+      throw new Error(`no back end in this host for ${method}`)
+    },
   }
 }
 

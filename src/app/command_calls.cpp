@@ -1,0 +1,131 @@
+#include "app/command_calls.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "bridge/registry.h"
+#include "config/config.h"
+#include "git_statistics/statistics.h"
+#include "qrcode/qrcode.h"
+#include "sym/sym.h"
+#include "utils/file/file.h"
+#include "utils/files.h"
+#include "utils/http/client.h"
+#include "utils/runtimes/runtimes.h"
+
+namespace quorvane::app {
+namespace {
+
+using bridge::Json;
+
+// A rate answer or a page is small; a longer body is refused rather than held.
+constexpr std::size_t kMaxFetchBytes = 8 * 1024 * 1024;
+
+// The rate service's address from the settings file when there is one, else "". The
+// file is only read: the settings folder is not created.
+std::string currencyApi() {
+  const auto home = utils::runtimes::HomeDir();
+  if (!home) return "";
+  std::string error;
+  const std::string text =
+      utils::file::ReadAll(*home + "/.quorvane/app.conf", &error, kMaxFetchBytes);
+  if (!error.empty() || text.empty()) return "";
+  auto [conf, parseError] = config::ParseFromJson(text);
+  return parseError.empty() ? conf.currencyApi : "";
+}
+
+// GET of a URL: {"status", "body", "error"}.
+Json fetch(const std::string& url) {
+  utils::http::Request request;
+  request.url = url;
+  std::string body;
+  bool tooLong = false;
+  request.onData = [&](std::string_view chunk) {
+    if (body.size() + chunk.size() > kMaxFetchBytes) {
+      tooLong = true;
+      return false;
+    }
+    body.append(chunk);
+    return true;
+  };
+  utils::http::Response response = utils::http::Perform(request);
+  Json reply = Json::object();
+  reply["status"] = response.status;
+  reply["body"] = std::move(body);
+  reply["error"] = tooLong ? "the answer is too long" : response.error;
+  return reply;
+}
+
+struct CommandServices {
+  CommandServices() : qrcode(files) {
+    sym::Bind(registry, sym);
+    git_statistics::Bind(registry, gitStatistics);
+    utils::Bind(registry, files);
+    registry.Bind("qrcode", "QRCode", "DecodeFile", [](std::string path) {
+      qrcode::Decoded decoded = qrcode::DecodeFile(path);
+      Json reply = Json::object();
+      reply["text"] = std::move(decoded.text);
+      reply["error"] = std::move(decoded.error);
+      return reply;
+    });
+    registry.Bind("utils", "Http", "Fetch", [](std::string url) { return fetch(url); });
+    registry.Bind("config", "Settings", "CurrencyApi", [] { return currencyApi(); });
+  }
+
+  sym::Sym sym;
+  git_statistics::GitStatistics gitStatistics;
+  utils::Files files;
+  qrcode::QRCode qrcode;
+  bridge::Registry registry;
+};
+
+// While a service runs, what it prints for the window's log goes to standard error:
+// standard output carries only the command's result.
+class StdoutToStderr {
+ public:
+  StdoutToStderr() : saved_(::dup(1)) {
+    std::cout.flush();
+    std::fflush(stdout);
+    if (saved_ >= 0) ::dup2(2, 1);
+  }
+  ~StdoutToStderr() {
+    std::cout.flush();
+    std::fflush(stdout);
+    if (saved_ >= 0) {
+      ::dup2(saved_, 1);
+      ::close(saved_);
+    }
+  }
+  StdoutToStderr(const StdoutToStderr&) = delete;
+  StdoutToStderr& operator=(const StdoutToStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+}  // namespace quorvane::app
+
+extern "C" bool quorvane_program_call(const std::string& method, quorvane::bridge::Json& args,
+                                      quorvane::bridge::Json& result, std::string& error) {
+  using namespace quorvane;
+  static app::CommandServices services;
+  const std::size_t first = method.find('.');
+  const std::size_t second = first == std::string::npos ? first : method.find('.', first + 1);
+  if (second == std::string::npos) {
+    error = "unknown method " + method;
+    return false;
+  }
+  app::StdoutToStderr redirect;
+  bridge::Reply reply =
+      services.registry.Call(method.substr(0, first), method.substr(first + 1, second - first - 1),
+                             method.substr(second + 1), std::move(args));
+  if (!reply.ok) {
+    error = reply.error;
+    return false;
+  }
+  result = std::move(reply.result);
+  return true;
+}
