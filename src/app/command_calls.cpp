@@ -8,6 +8,7 @@
 #include "bridge/registry.h"
 #include "config/config.h"
 #include "git_statistics/statistics.h"
+#include "qrcode/encode.h"
 #include "qrcode/qrcode.h"
 #include "sym/sym.h"
 #include "utils/file/file.h"
@@ -70,6 +71,10 @@ struct CommandServices {
       reply["error"] = std::move(decoded.error);
       return reply;
     });
+    registry.Bind("qrcode", "QRCode", "WritePng",
+                  [](std::string text, std::string level, std::string path) {
+                    return qrcode::WritePng(text, level, path);
+                  });
     registry.Bind("utils", "Http", "Fetch", [](std::string url) { return fetch(url); });
     registry.Bind("config", "Settings", "CurrencyApi", [] { return currencyApi(); });
   }

@@ -24,6 +24,7 @@ import { INITIAL_PATTERN, INITIAL_TEMPLATE, SAMPLE as REGEX_SAMPLE, findMatches,
 import { displaySource, fileInfoOf, rewrite } from '@/views/base64Image/base64Image'
 import { bytesToBase64 } from '@/views/base64Text/base64Text'
 import { buildRows as currencyRows, parseRates } from '@/views/currency/currency'
+import { INITIAL_TEXT, LIMITS } from '@/views/qrcode/qrcode'
 import { unifiedDiff } from './tools/diff'
 import { tableText } from './tools/git-stats'
 
@@ -315,6 +316,20 @@ describe('qr decode', () => {
     const want = readFileSync(path.join(FIXTURES, 'qrcode', name.replace(/\.\w+$/, '.txt')), 'utf8')
     const run = quorvane(['qr', 'decode', path.join(FIXTURES, 'qrcode', name)])
     expect({ status: run.status, stdout: run.stdout.toString() }).toEqual({ status: 0, stdout: `${want}\n` })
+  })
+
+  it.each(['L', 'M', 'Q', 'H'])('encodes the page\'s text at level %s into a picture that decodes back', (level) => {
+    const picture = path.join(work, `code-${level}.png`)
+    const made = quorvane(['qr', 'encode', INITIAL_TEXT, '--output', picture, '--level', level])
+    expect({ status: made.status, stdout: made.stdout.length, stderr: made.stderr }).toEqual({ status: 0, stdout: 0, stderr: '' })
+    expect(readFileSync(picture).subarray(1, 4).toString()).toBe('PNG')
+    expect(quorvane(['qr', 'decode', picture]).stdout.toString()).toBe(`${INITIAL_TEXT}\n`)
+  })
+
+  it('refuses a text longer than the level holds, and needs a file to write', () => {
+    expectFailure(quorvane(['qr', 'encode', 'x'.repeat(LIMITS.H + 1), '--output', path.join(work, 'long.png'), '--level', 'H']), 1, /^qr: Content is too long.* H .*1273\n$/)
+    expect(quorvane(['qr', 'encode', 'x'.repeat(1000), '--output', path.join(work, 'long.png'), '--level', 'H']).status).toBe(0)
+    expectFailure(quorvane(['qr', 'encode', 'x']), 2, /--output is missing/)
   })
 
   it('fails on what holds no code', () => {

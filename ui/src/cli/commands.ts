@@ -9,6 +9,7 @@
 import { DIALECTS } from '@/views/sql-editor/dialects'
 
 import { ALGORITHMS, INPUT_TYPES, MODES, OUTPUT_TYPES, PADDINGS } from '@/views/sym/sym'
+import { LEVELS } from '@/views/qrcode/qrcode'
 
 // The encryption page's choices, by the values the Sym service takes.
 const values = (options: readonly { value: string }[]) => options.map((o) => o.value)
@@ -89,7 +90,15 @@ export const COMMANDS: readonly CommandSpec[] = [
     args: [{ name: 'FILE', file: true }],
     options: [{ name: 'form', value: 'FORM', choices: ['raw', 'data', 'css'] }],
   },
-  { name: 'qr', actions: ['decode'], args: [{ name: 'FILE', file: true }], options: [] },
+  {
+    name: 'qr',
+    actions: ['encode', 'decode'],
+    args: [{ name: 'TEXT|FILE', file: true }],
+    options: [
+      { name: 'output', value: 'FILE.png' },
+      { name: 'level', value: 'L', choices: LEVELS.map((l) => l.value) },
+    ],
+  },
   {
     name: 'sym',
     actions: ['encrypt', 'decrypt'],

@@ -81,7 +81,7 @@ export default {
   'cli.error.keySize': '--key-size: "{value}" is not 16, 24 or 32 bytes (128, 192 or 256 bits)',
   'cli.base64-image': 'a picture file as base64 text, as the base64 image page shows it',
   'cli.base64-image.--form': 'bare base64, a data URL or a CSS url() value (default data)',
-  'cli.qr': 'read the QR code in a PNG or JPEG picture',
+  'cli.qr': 'make a QR code picture, or read the code in a PNG or JPEG picture',
   'cli.qr.decode': 'the text of the code',
   'cli.sym': 'encrypt or decrypt text as the symmetric encryption page does',
   'cli.sym.encrypt': 'the text encrypted, written in the output encoding',
@@ -109,4 +109,7 @@ export default {
   'cli.currency.failed': 'cannot get the rates from {base}: {reason}',
   'cli.currency.none': 'the rate service knows none of {codes}',
   'cli.git-stats.noBranch': 'no remote branch to count; name a branch with --branch',
+  'cli.qr.encode': 'write the code of TEXT as a PNG picture (--output)',
+  'cli.qr.--output': 'the PNG file to write',
+  'cli.qr.--level': 'the error correction level (default L)',
 }

@@ -81,7 +81,7 @@ export default {
   'cli.error.keySize': '--key-size："{value}" 不是 16、24 或 32 字节（128、192 或 256 位）',
   'cli.base64-image': '把图片文件写成 base64 文本，与 base64 图片页面一致',
   'cli.base64-image.--form': '纯 base64、data URL 或 CSS url() 值（默认 data）',
-  'cli.qr': '读取 PNG 或 JPEG 图片中的二维码',
+  'cli.qr': '生成二维码图片，或读取 PNG 或 JPEG 图片中的二维码',
   'cli.qr.decode': '二维码的文本',
   'cli.sym': '像对称加密页面一样加密或解密文本',
   'cli.sym.encrypt': '加密后的文本，按输出编码写出',
@@ -109,4 +109,7 @@ export default {
   'cli.currency.failed': '无法从 {base} 获取汇率：{reason}',
   'cli.currency.none': '汇率服务不认识 {codes} 中的任何一个',
   'cli.git-stats.noBranch': '没有可统计的远程分支；请用 --branch 指定分支',
+  'cli.qr.encode': '把 TEXT 的二维码写成 PNG 图片（--output）',
+  'cli.qr.--output': '要写入的 PNG 文件',
+  'cli.qr.--level': '纠错等级（默认 L）',
 }

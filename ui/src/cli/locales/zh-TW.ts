@@ -81,7 +81,7 @@ export default {
   'cli.error.keySize': '--key-size："{value}" 不是 16、24 或 32 位元組（128、192 或 256 位元）',
   'cli.base64-image': '把圖片檔案寫成 base64 文字，與 base64 圖片頁面一致',
   'cli.base64-image.--form': '純 base64、data URL 或 CSS url() 值（預設 data）',
-  'cli.qr': '讀取 PNG 或 JPEG 圖片中的 QR 碼',
+  'cli.qr': '產生 QR 碼圖片，或讀取 PNG 或 JPEG 圖片中的 QR 碼',
   'cli.qr.decode': 'QR 碼的文字',
   'cli.sym': '像對稱加密頁面一樣加密或解密文字',
   'cli.sym.encrypt': '加密後的文字，按輸出編碼寫出',
@@ -109,4 +109,7 @@ export default {
   'cli.currency.failed': '無法從 {base} 取得匯率：{reason}',
   'cli.currency.none': '匯率服務不認識 {codes} 中的任何一個',
   'cli.git-stats.noBranch': '沒有可統計的遠端分支；請用 --branch 指定分支',
+  'cli.qr.encode': '把 TEXT 的 QR 碼寫成 PNG 圖片（--output）',
+  'cli.qr.--output': '要寫入的 PNG 檔案',
+  'cli.qr.--level': '糾錯等級（預設 L）',
 }
