@@ -1,6 +1,25 @@
 #include "bridge/registry.h"
 
+#include "utils/base64/base64.h"
+
 namespace quorvane::bridge {
+
+namespace detail {
+
+Bytes DecodeBytes(Json& value) {
+  if (value.is_string()) {
+    auto decoded = utils::base64::Decode(value.get_ref<const std::string&>());
+    if (!decoded) throw ArgumentError("is not base64: " + decoded.error());
+    return Bytes(std::move(decoded.value()));
+  }
+  if (!value.is_array()) throw ArgumentError("has the wrong type");
+  Bytes out;
+  out.data.reserve(value.size());
+  for (Json& item : value) out.data.push_back(static_cast<char>(Decode<std::uint8_t>(item)));
+  return out;
+}
+
+}  // namespace detail
 
 std::string Dump(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -79,6 +98,8 @@ std::string typeScriptOf(const std::string& kind) {
   if (kind == "void") return "void";
   if (kind == "bool") return "boolean";
   if (kind == "string") return "string";
+  // Bytes: their base64 text.
+  if (kind == "bytes") return "string";
   if (kind == "json") return "unknown";
   if (kind == "float64" || kind.rfind("int", 0) == 0 || kind.rfind("uint", 0) == 0) return "number";
   return "Records['" + kind + "']";

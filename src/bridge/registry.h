@@ -18,6 +18,7 @@
 // anyway all come back as an error text.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -46,8 +47,20 @@ struct Reply {
   std::string error;  // why the call could not be made when !ok
 };
 
+// Bytes for a bound method (a file's content): they cross the bridge as standard base64
+// text (RFC 4648 alphabet, "=" padding; line breaks are skipped), a third larger than the
+// bytes, where a JSON array of numbers took about four times their size; such an array
+// of numbers from 0 to 255 is still accepted.
+struct Bytes {
+  std::string data;
+
+  Bytes() = default;
+  Bytes(std::initializer_list<std::uint8_t> values) : data(values.begin(), values.end()) {}
+  explicit Bytes(std::string bytes) : data(std::move(bytes)) {}
+};
+
 // What the page side needs to know of one bound method. Kinds are "void", "bool",
-// "string", "json" (any JSON value), "int32", "uint8", "int64", "uint64"... (integers by
+// "string", "bytes", "json" (any JSON value), "int32", "uint8", "int64", "uint64"... (integers by
 // signedness and width), "float64", a record's name such as "config.Conf", and any of
 // these followed by "[]" for a list.
 struct MethodInfo {
@@ -82,10 +95,15 @@ struct HasRecordName : std::false_type {};
 template <typename T>
 struct HasRecordName<T, std::void_t<decltype(RecordName<T>::value)>> : std::true_type {};
 
+// Decodes a Bytes argument (base64 text or a list of numbers); throws ArgumentError.
+Bytes DecodeBytes(Json& value);
+
 template <typename T>
 std::string KindOf() {
   if constexpr (std::is_void_v<T>) {
     return "void";
+  } else if constexpr (std::is_same_v<T, Bytes>) {
+    return "bytes";
   } else if constexpr (std::is_same_v<T, bool>) {
     return "bool";
   } else if constexpr (std::is_same_v<T, std::string>) {
@@ -112,6 +130,8 @@ template <typename T>
 T Decode(Json& value) {
   if constexpr (std::is_same_v<T, Json>) {
     return std::move(value);
+  } else if constexpr (std::is_same_v<T, Bytes>) {
+    return DecodeBytes(value);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!value.is_string()) throw ArgumentError("has the wrong type");
     return std::move(value.get_ref<std::string&>());

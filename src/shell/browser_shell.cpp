@@ -25,8 +25,8 @@ using bridge::Json;
 using namespace std::chrono_literals;
 
 // The largest call a page sends: a large text for the cipher, or a file's bytes for
-// WriteBytes, which take about four bytes of JSON each (a 64 MB picture). A bigger body is
-// refused without being held in memory.
+// WriteBytes as base64 text (a 64 MB picture; the older list of numbers took about four
+// bytes of JSON per byte). A bigger body is refused without being held in memory.
 constexpr std::size_t kMaxCallBody = 256u * 1024u * 1024u;
 
 // The same policy as the meta tag of index.html, also sent as a header: it then holds

@@ -94,9 +94,8 @@ void Files::WriteString(const std::string& path, const std::string& text) const 
   writeData(path, text, "WriteString");
 }
 
-void Files::WriteBytes(const std::string& path, const std::vector<std::uint8_t>& data) const {
-  writeData(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
-            "WriteBytes");
+void Files::WriteBytes(const std::string& path, const bridge::Bytes& data) const {
+  writeData(path, data.data, "WriteBytes");
 }
 
 void Bind(bridge::Registry& registry, Files& files) {

@@ -36,7 +36,7 @@ class Files {
   std::string FileToBase64(const std::string& path) const;
   std::string SaveFileDialog(const std::string& defaultFilename) const;
   void WriteString(const std::string& path, const std::string& text) const;
-  void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& data) const;
+  void WriteBytes(const std::string& path, const bridge::Bytes& data) const;
 
  private:
   std::string runDialog(const char* name, const shell::DialogOptions& options,

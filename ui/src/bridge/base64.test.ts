@@ -1,5 +1,5 @@
 import { describe, it, expect } from 'vitest'
-import { stripDataUrl, base64ToBytes } from './base64'
+import { stripDataUrl, base64ToBytes, bytesBase64 } from './base64'
 
 describe('base64 helpers', () => {
   it.each([
@@ -20,5 +20,23 @@ describe('base64 helpers', () => {
 
   it('throws on text that is not base64', () => {
     expect(() => base64ToBytes('not base64!')).toThrow()
+  })
+
+  // The text WriteBytes takes: what the page's decoder accepts, padded, white space gone.
+  it.each([
+    ['AP8QaGVsbG8=', 'AP8QaGVsbG8='],
+    ['AP8QaGVsbG8', 'AP8QaGVsbG8='],
+    ['AP8=', 'AP8='],
+    ['AP', 'AP=='],
+    ['data:image/png;base64,AP8 Q\naGVs\r\nbG8=', 'AP8QaGVsbG8='],
+    ['', ''],
+  ])('bytesBase64(%j) = %j', (input, want) => {
+    expect(bytesBase64(input)).toBe(want)
+    expect(atob(want)).toBe(atob(input.replace(/^data:[^,]*,/, '')))
+  })
+
+  it.each(['A', 'AP8Q=', 'AP=8', 'AP8?', 'AP8===', 'é'])('bytesBase64 refuses %j as the decoder does', (input) => {
+    expect(() => atob(input)).toThrow()
+    expect(() => bytesBase64(input)).toThrow()
   })
 })

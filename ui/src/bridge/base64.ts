@@ -1,4 +1,4 @@
-// Base64 and data-URL texts turned into bytes for WriteBytes.
+// Base64 and data-URL texts turned into bytes, or into the base64 text WriteBytes takes.
 
 /** The part after the first comma of a data URL; any other text unchanged. */
 export function stripDataUrl(text: string): string {
@@ -15,4 +15,19 @@ export function base64ToBytes(text: string): number[] {
   const bytes = new Array<number>(binary.length)
   for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i)
   return bytes
+}
+
+const BASE64_BODY = /^[A-Za-z0-9+/]*$/
+
+/**
+ * The bytes of a base64 or data-URL text as WriteBytes takes them: padded standard base64,
+ * without white space. Accepts and refuses exactly what the page's built-in decoder does
+ * (ASCII white space anywhere, "=" padding optional), throwing on invalid input, without
+ * decoding the bytes: a picture of many megabytes crosses the bridge as its base64 text.
+ */
+export function bytesBase64(text: string): string {
+  let body = stripDataUrl(text).replace(/[\t\n\f\r ]+/g, '')
+  if (body.length % 4 === 0 && body.endsWith('=')) body = body.slice(0, body.endsWith('==') ? -2 : -1)
+  if (body.length % 4 === 1 || !BASE64_BODY.test(body)) throw new Error('invalid base64')
+  return body.length % 4 === 0 ? body : body + '='.repeat(4 - (body.length % 4))
 }

@@ -46,7 +46,7 @@ export interface Contract {
   'utils.Files.OpenSelectFileBase64Dialog': { args: [string]; result: string }
   'utils.Files.OpenSelectFileDialog': { args: [string]; result: string }
   'utils.Files.SaveFileDialog': { args: [string]; result: string }
-  'utils.Files.WriteBytes': { args: [string, number[]]; result: void }
+  'utils.Files.WriteBytes': { args: [string, string]; result: void }
   'utils.Files.WriteString': { args: [string, string]; result: void }
   'utils.Http.Get': { args: [string]; result: string }
 }
@@ -95,7 +95,7 @@ export const description: Record<keyof Contract, { args: string[]; result: strin
   'utils.Files.OpenSelectFileBase64Dialog': { args: ['string'], result: 'string' },
   'utils.Files.OpenSelectFileDialog': { args: ['string'], result: 'string' },
   'utils.Files.SaveFileDialog': { args: ['string'], result: 'string' },
-  'utils.Files.WriteBytes': { args: ['string', 'uint8[]'], result: 'void' },
+  'utils.Files.WriteBytes': { args: ['string', 'bytes'], result: 'void' },
   'utils.Files.WriteString': { args: ['string', 'string'], result: 'void' },
   'utils.Http.Get': { args: ['string'], result: 'string' },
 }

@@ -8,5 +8,6 @@ export const OpenSelectFileDialog = (title: string) => bound('utils.Files.OpenSe
 export const OpenSelectFileBase64Dialog = (title: string) =>
   bound('utils.Files.OpenSelectFileBase64Dialog', title)
 export const SaveFileDialog = (defaultFilename: string) => bound('utils.Files.SaveFileDialog', defaultFilename)
-export const WriteBytes = (path: string, bytes: number[]) => bound('utils.Files.WriteBytes', path, bytes)
+/** Writes bytes, given as their base64 text (see bytesBase64). */
+export const WriteBytes = (path: string, bytes: string) => bound('utils.Files.WriteBytes', path, bytes)
 export const WriteString = (path: string, text: string) => bound('utils.Files.WriteString', path, text)
