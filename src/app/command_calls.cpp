@@ -8,6 +8,8 @@
 #include "bridge/registry.h"
 #include "config/config.h"
 #include "git_statistics/statistics.h"
+#include "hash/hash.h"
+#include "jwt/jwt.h"
 #include "qrcode/encode.h"
 #include "qrcode/qrcode.h"
 #include "sym/sym.h"
@@ -64,6 +66,12 @@ struct CommandServices {
     sym::Bind(registry, sym);
     git_statistics::Bind(registry, gitStatistics);
     utils::Bind(registry, files);
+    hash::Bind(registry, hash);
+    jwt::Bind(registry, jwt);
+    // Standard input, read in chunks as a file is.
+    registry.Bind("hash", "Hash", "Stdin", [](hash::HashOptions options) {
+      return hash::HashDescriptor(0, options, {}, {});
+    });
     registry.Bind("qrcode", "QRCode", "DecodeFile", [](std::string path) {
       qrcode::Decoded decoded = qrcode::DecodeFile(path);
       Json reply = Json::object();
@@ -83,6 +91,8 @@ struct CommandServices {
   git_statistics::GitStatistics gitStatistics;
   utils::Files files;
   qrcode::QRCode qrcode;
+  hash::Hash hash;
+  jwt::Jwt jwt;
   bridge::Registry registry;
 };
 

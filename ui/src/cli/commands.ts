@@ -10,6 +10,7 @@ import { DIALECTS } from '@/views/sql-editor/dialects'
 
 import { ALGORITHMS, INPUT_TYPES, MODES, OUTPUT_TYPES, PADDINGS } from '@/views/sym/sym'
 import { LEVELS } from '@/views/qrcode/qrcode'
+import { ALGORITHMS as HASH_ALGORITHMS } from '@/views/hash/hash'
 
 // The encryption page's choices, by the values the Sym service takes.
 const values = (options: readonly { value: string }[]) => options.map((o) => o.value)
@@ -126,6 +127,26 @@ export const COMMANDS: readonly CommandSpec[] = [
       { name: 'ignore', value: 'EXT,…' },
       { name: 'ignore-folder', value: 'DIR,…' },
       { name: 'csv' },
+    ],
+  },
+  {
+    name: 'hash',
+    args: [INPUT],
+    options: [
+      { name: 'algorithm', value: 'A', choices: HASH_ALGORITHMS, repeat: true },
+      { name: 'hmac', value: 'KEY' },
+      { name: 'key-hex' },
+      { name: 'format', value: 'F', choices: ['hex', 'HEX', 'base64'] },
+    ],
+  },
+  {
+    name: 'jwt',
+    actions: ['decode', 'verify'],
+    args: [INPUT],
+    options: [
+      { name: 'key', value: 'KEY' },
+      { name: 'key-file', value: 'FILE' },
+      { name: 'key-encoding', value: 'E', choices: ['text', 'base64', 'hex'] },
     ],
   },
   {
