@@ -7,7 +7,7 @@ import { onActivated, onMounted, ref, shallowRef } from 'vue'
 import { useRoute } from 'vue-router'
 import { ClipboardGetText } from '@/bridge/clipboard'
 import { textEditor } from '@/components/editor/operations'
-import type { AnyEditor, CodeEditor } from '@/components/editor/types'
+import type { AnyEditor, CodeEditor, EditorRuntime } from '@/components/editor/types'
 import { useLatestCall } from './useLatestCall'
 
 /** An action's work: the new text for the document as it is, or undefined to keep it. */
@@ -20,6 +20,8 @@ export interface TextDocumentOptions {
   acceptsLauncherText?: (text: string) => boolean
   /** Told of an action's failure (the document stays as it was). */
   onError?: (error: unknown) => void
+  /** Called once the editor exists, with its runtime (to register language features). */
+  onMount?: (editor: CodeEditor, runtime: EditorRuntime) => void
 }
 
 /** The editor's model and version when an action starts: its reply applies only to that. */
@@ -51,8 +53,9 @@ export function useTextDocument(options: TextDocumentOptions) {
     onError: (error) => (options.onError ?? console.error)(error),
   })
 
-  function onMount(e: AnyEditor) {
+  function onMount(e: AnyEditor, runtime?: EditorRuntime) {
     editor.value = textEditor(e)
+    if (runtime) options.onMount?.(editor.value, runtime)
   }
 
   /** Replaces the document (the sample, the clipboard's text). */

@@ -1,10 +1,10 @@
 // The text jobs of the editor pages, runnable on the page or in the worker alike.
-import { compress, escape, reindent, removeEscape } from '@/views/json-editor/json'
+import { compress, escape, format as formatJson, removeEscape, type FormatOptions } from '@/views/json-editor/json'
 import { compress as compressXml, format as formatXml } from '@/views/xml-format/xml'
 
 export type TextJob =
   | { kind: 'json.compress'; text: string }
-  | { kind: 'json.format'; text: string; unit: string; eol: string }
+  | { kind: 'json.format'; text: string; options: FormatOptions }
   | { kind: 'escape'; text: string }
   | { kind: 'removeEscape'; text: string }
   | { kind: 'xml.format'; text: string }
@@ -20,7 +20,7 @@ export function runJob(job: TextJob): TextReply {
     case 'json.compress':
       return { text: compress(job.text) }
     case 'json.format':
-      return { text: reindent(job.text, job.unit, job.eol) }
+      return { text: formatJson(job.text, job.options) }
     case 'escape':
       return { text: escape(job.text) }
     case 'removeEscape':

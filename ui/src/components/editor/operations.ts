@@ -24,19 +24,29 @@ export function decorate(editor: CodeEditor, ranges: Monaco.IRange[], className:
   return editor.createDecorationsCollection(ranges.map((range) => ({ range, options: { inlineClassName: className } })))
 }
 
+/** What a whole-document formatter is told besides the text: the document's indentation and line break. */
+export interface FormatterOptions {
+  tabSize: number
+  insertSpaces: boolean
+  eol: string
+}
+
 /**
- * Registers a whole-document formatter for a language. It may answer later (work in a
- * worker); the editor drops the answer when the text changed meanwhile.
+ * Registers a whole-document formatter for a language; registered after the editor's own
+ * (a language's built-in one), it is the one the format-document action uses. It may
+ * answer later (work in a worker); the editor drops the answer when the text changed
+ * meanwhile.
  */
 export function registerFormatter(
   runtime: EditorRuntime,
   language: string,
-  format: (text: string) => string | Promise<string>,
+  format: (text: string, options: FormatterOptions) => string | Promise<string>,
 ): Disposable {
   return runtime.languages.registerDocumentFormattingEditProvider(language, {
-    async provideDocumentFormattingEdits(model) {
+    async provideDocumentFormattingEdits(model, options) {
       const range = model.getFullModelRange()
-      return [{ range, text: await format(model.getValue()) }]
+      const text = await format(model.getValue(), { tabSize: options.tabSize, insertSpaces: options.insertSpaces, eol: model.getEOL() })
+      return [{ range, text }]
     },
   })
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { MAX_COLOURED_LINE, MAX_COLOURED_LINES, effectiveLanguage, eolOf } from './text'
+import { MAX_COLOURED_LINE, MAX_COLOURED_LINES, effectiveLanguage, eolOf, withinLimits } from './text'
 
 describe('effectiveLanguage', () => {
   const lines = (n: number, width = 1) => Array.from({ length: n }, () => 'x'.repeat(width)).join('\n')
@@ -24,5 +24,23 @@ describe('eolOf', () => {
     ['\nb', '\n'],
   ])('%j', (text, eol) => {
     expect(eolOf(text)).toBe(eol)
+  })
+})
+
+describe('withinLimits', () => {
+  /** A model stand-in over a text's lines. */
+  const model = (text: string) => {
+    const lines = text.split('\n')
+    return { getValueLength: () => text.length, getLineCount: () => lines.length, getLineLength: (n: number) => lines[n - 1].length }
+  }
+  const long = 'x'.repeat(MAX_COLOURED_LINE)
+  it.each([
+    ['a short text', 'a\nb', 1, Infinity, true],
+    ['a long line', `a\n${long}`, 1, Infinity, false],
+    ['a long line outside the changed lines', `a\n${long}\nc`, 3, 3, true],
+    ['a long line among the changed lines', `a\n${long}\nc`, 1, 2, false],
+    ['too many lines, whatever was changed', '\n'.repeat(MAX_COLOURED_LINES), 1, 1, false],
+  ])('%s', (_, text, first, last, within) => {
+    expect(withinLimits(model(text), first, last)).toBe(within)
   })
 })

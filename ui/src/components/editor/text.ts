@@ -43,9 +43,24 @@ export function effectiveLanguage(language: string, text: string): string {
   return language
 }
 
-/** Whether a side's text is replaced by a model of its own rather than by an edit. */
-export function wholeModelSwap(oldLength: number, newLength: number): boolean {
-  return Math.max(oldLength, newLength) >= LARGE_TEXT
+/** What the colouring limits are checked on: an editor model, or a stand-in in tests. */
+export interface LineSource {
+  getValueLength(): number
+  getLineCount(): number
+  getLineLength(lineNumber: number): number
+}
+
+/**
+ * Whether a model's text is within the colouring limits; only the lines from `first` to
+ * `last` are checked for length (the lines an edit touched), the size and line count always.
+ */
+export function withinLimits(model: LineSource, first = 1, last = Infinity): boolean {
+  const count = model.getLineCount()
+  if (model.getValueLength() >= MAX_COLOURED_TEXT || count > MAX_COLOURED_LINES) return false
+  if (model.getValueLength() < MAX_COLOURED_LINE) return true
+  for (let line = Math.max(1, first), end = Math.min(count, last); line <= end; line++)
+    if (model.getLineLength(line) >= MAX_COLOURED_LINE) return false
+  return true
 }
 
 /** The line end a text uses (the first one found), or undefined for a single line. */

@@ -34,7 +34,7 @@ export const COMPRESS_CASES: [string, string][] = [
 /** Texts that compress leaves alone. */
 export const NOT_JSON = ['{"a":1,}', '// c\n{}', '', '{']
 
-/** [input, reindent(input, '  ', '\n')] */
+/** [input, the editor's JSON formatting of input with two spaces and LF] */
 export const REINDENT_CASES: [string, string][] = [
   [
     '{"a":{},"b":[ ],"s":"x,{y}:\\"z","c":[1,/* two */2], // end\n"d":null}',
@@ -44,10 +44,9 @@ export const REINDENT_CASES: [string, string][] = [
       '  "b": [],',
       '  "s": "x,{y}:\\"z",',
       '  "c": [',
-      '    1,',
-      '    /* two */ 2',
-      '  ],',
-      '  // end',
+      '    1, /* two */',
+      '    2',
+      '  ], // end',
       '  "d": null',
       '}',
     ].join('\n'),

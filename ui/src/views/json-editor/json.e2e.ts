@@ -72,9 +72,9 @@ test('a document of more than a megabyte is taken, compressed and formatted whol
 
   await appPage.getByTestId('json-compress').click()
   await expect.poll(() => editorText(editor), { timeout: 30_000 }).toBe(JSON.stringify({ items }))
-  // Formatting a long single line goes through the worker, with the editor's unit.
+  // Formatting a long single line goes through the worker, indented by the unit the editor
+  // detected when it was created (two spaces, the sample's), not a guess from the line.
   await appPage.getByTestId('json-format').click()
-  await expect.poll(async () => (await editorText(editor)).split('\n').length, { timeout: 30_000 }).toBe(text.split('\n').length)
-  expect(JSON.parse(await editorText(editor))).toEqual({ items })
+  await expect.poll(() => editorText(editor), { timeout: 30_000 }).toBe(text)
   await expect(editor.locator('.view-lines')).toContainText('"items"')
 })

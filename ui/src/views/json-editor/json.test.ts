@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { SAMPLE, compress, escape, isJson, lineBreakOf, reindent, removeEscape } from './json'
+import { SAMPLE, compress, escape, format, isJson, reindent, removeEscape } from './json'
 import { COMPRESS_CASES, ESCAPE_CASES, NOT_JSON, REINDENT_CASES, REMOVE_ESCAPE_CASES } from './json.cases'
 
 describe('sample', () => {
@@ -40,28 +40,35 @@ describe('compress', () => {
   })
 })
 
-describe('re-indenting large documents', () => {
-  it('gives the sample back from its compressed form', () => {
-    expect(reindent(compress(SAMPLE)!, '  ', lineBreakOf(SAMPLE))).toBe(SAMPLE.slice(0, -2))
+describe('format', () => {
+  const twoSpaces = (eol: string) => ({ tabSize: 2, insertSpaces: true, eol })
+
+  it('gives the sample back from its compressed form, in the line break asked for', () => {
+    expect(format(compress(SAMPLE)!, twoSpaces('\r\n'))).toBe(SAMPLE.slice(0, -2))
+    expect(format(compress(SAMPLE)!, { tabSize: 4, insertSpaces: false, eol: '\n' })).toBe(
+      JSON.stringify(JSON.parse(SAMPLE), null, '\t'),
+    )
   })
 
-  it.each(REINDENT_CASES)('keeps empty containers, strings with delimiters, comments and literals as written: %j', (input, want) => {
+  it.each(REINDENT_CASES)('keeps empty containers, strings, comments and literals as the editor does: %j', (input, want) => {
+    expect(format(input, twoSpaces('\n'))).toBe(want)
     expect(reindent(input, '  ', '\n')).toBe(want)
   })
 
-  it('indents with a tab when asked', () => {
-    expect(reindent('[1,[2]]', '\t', '\n')).toBe('[\n\t1,\n\t[\n\t\t2\n\t]\n]')
+  it('keeps comments where the editor keeps them, and empty containers', () => {
+    const input = '{"a": 1, // one\n"b": [2 /* block */, {}], "c": {"d": [ ]}\n} // tail'
+    expect(format(input, twoSpaces('\n'))).toBe(
+      ['{', '  "a": 1, // one', '  "b": [', '    2 /* block */,', '    {}', '  ],', '  "c": {', '    "d": []', '  }', '} // tail'].join('\n'),
+    )
   })
 
-  // A compact document goes through the engine's writer; a trailing space sends the same
-  // document through the scanner. Both must give the same text.
+  // The editor's formatter asks for LF and writes the result in the document's line break:
+  // asking for that line break at once must give the same text.
   it.each([
-    ['nested and empty containers', '{"a":{},"b":[],"c":[{"d":[[]]},{}],"e":{"f":{"g":null}}}', '  ', '\n'],
-    ['strings with delimiters, escapes and non-ASCII', '["x,{y}:\\"z","\\\\","ü€😀","\\u0001",""]', '    ', '\r\n'],
-    ['numbers and literals', '[0,-1.5,1e+21,true,false,null]', '\t', '\n'],
-    ['a bare array of objects', '[{"id":1,"tags":["a"]},{"id":2,"tags":[]}]', '  ', '\r\n'],
-  ])('writer and scanner agree: %s', (_, compact, unit, eol) => {
-    expect(JSON.stringify(JSON.parse(compact))).toBe(compact)
-    expect(reindent(compact, unit, eol)).toBe(reindent(`${compact} `, unit, eol))
+    ['one line', '{"a":[1,2],"b":{}}'],
+    ['CR LF lines with comments', '{\r\n"a": 1, // one\r\n"b": /* two\r\nlines */ 2\r\n}'],
+  ])('is the editor formatter\'s text in the document\'s line break: %s', (_, text) => {
+    const viaLf = format(text, twoSpaces('\n')).replace(/\r?\n/g, '\r\n')
+    expect(format(text, twoSpaces('\r\n'))).toBe(viaLf)
   })
 })
