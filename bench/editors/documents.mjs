@@ -1,49 +1,35 @@
-// What the large-document benchmark and profile share: the documents and the page.
+// The documents the editor benchmarks paste, made the same way on every run.
 import { createRequire } from 'node:module'
 import { join } from 'node:path'
 import { ROOT } from '../bridge/app.mjs'
 
 export const { chromium } = createRequire(join(ROOT, 'ui/package.json'))('playwright-core')
 
-/** The JSON page's editor element. */
-export const EDITOR = '[data-testid=json-page] [data-testid=code-editor]'
+export const MB = 1024 * 1024
 
-/** A JSON document of about `bytes` characters, compact (one line) or indented. */
-export function documentOf(bytes, indent) {
+/** A JSON document of about `bytes` characters: one line (indent 0) or indented. */
+export function jsonOf(bytes, indent = 0) {
   const items = []
-  for (let i = 0, size = 0; size < bytes; i++, size += 110)
+  for (let i = 0, size = 0; size < bytes; i++, size += indent ? 190 : 110)
     items.push({ id: i, name: `item ${i}`, price: i * 1.25, tags: ['a', 'b', `t${i % 7}`], nested: { ok: i % 2 === 0, note: null } })
-  return JSON.stringify({ items }, null, indent)
+  return JSON.stringify({ items }, null, indent || undefined)
 }
 
-/** The benchmark's cases: name → document. */
-export const CASES = {
-  paste5: () => documentOf(5 * 1024 * 1024, 2),
-  line1: () => documentOf(1024 * 1024, 0),
-  paste20: () => documentOf(20 * 1024 * 1024, 0),
-  format20: () => documentOf(20 * 1024 * 1024, 0),
+/** An XML document of about `bytes` characters: one line or indented by four spaces. */
+export function xmlOf(bytes, indented = false) {
+  const eol = indented ? '\n' : ''
+  const pad = (n) => (indented ? ' '.repeat(4 * n) : '')
+  const parts = [`<catalog xmlns="urn:example:catalog">${eol}`]
+  for (let i = 0, size = 0; size < bytes; i++) {
+    const item =
+      `${pad(1)}<item id="${i}">${eol}${pad(2)}<name>item ${i}</name>${eol}${pad(2)}<price currency="EUR">${(i * 1.25).toFixed(2)}</price>${eol}` +
+      `${pad(2)}<tags><tag>a</tag><tag>t${i % 7}</tag></tags>${eol}${pad(2)}<!-- note ${i} -->${eol}${pad(1)}</item>${eol}`
+    parts.push(item)
+    size += item.length
+  }
+  parts.push('</catalog>')
+  return parts.join('')
 }
 
-/** Headless Chromium with the JSON editor open in a window of the default size. */
-export async function openJsonEditor(url) {
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu'],
-  })
-  const page = await browser.newPage({ viewport: { width: 1000, height: 650 } })
-  page.on('pageerror', (e) => console.log(`page error: ${e.message}`))
-  return { browser, page, open: async () => {
-    await page.goto(url)
-    await page.getByTestId('menu-item-json-editor').click()
-    await page.waitForSelector(`${EDITOR}[data-ready=true]`)
-  } }
-}
-
-/** Resolves once the editor holds a text of n characters (counted with LF line ends). */
-export function editorHolds(page, n) {
-  return page.waitForFunction(
-    ([selector, length]) => document.querySelector(selector).quorvaneEditor.getModel().getValueLength(1) === length,
-    [EDITOR, n],
-    { timeout: 600_000, polling: 200 },
-  )
-}
+/** Sizes in megabytes the cases run at, from EDITOR_SIZES (default "0.2 2 20"). */
+export const SIZES = (process.env.EDITOR_SIZES ?? '0.2 2 20').split(/\s+/).filter(Boolean).map(Number)

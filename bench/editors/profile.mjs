@@ -1,68 +1,44 @@
-// Where the JSON editor's time goes on a large document: a CPU profile of the page while
-// it takes one case of bench/editors/run.sh, printed as the heaviest functions (own and
-// total time) and, for each long task the page saw, the functions sampled inside it.
+// Where an editor page's time goes on a large document: a CPU profile of the page while
+// it takes one step, printed as the heaviest functions (own and total time) and, for each
+// long task the page saw, the functions sampled inside it.
 //
-//   node bench/editors/profile.mjs [paste5|line1|paste20|format20]
+//   node bench/editors/profile.mjs STEP [MEGABYTES] [INDENT]
+//     STEP: json-paste, json-format, json-compress, xml-paste, xml-format (default json-paste 2 0)
 //
-// With PAGES=<folder> the pages are served from that folder instead of the executable,
-// for readable names build them unminified first:
+// For readable names build the pages unminified and serve them with PAGES (harness.mjs):
 //   (cd ui && npx vite build --minify false --outDir /tmp/pages-plain) && PAGES=/tmp/pages-plain node …
-import { extname, join } from 'node:path'
-import { existsSync, readFileSync } from 'node:fs'
 import { startApp } from '../bridge/app.mjs'
-import { CASES, EDITOR, editorHolds, openJsonEditor } from './documents.mjs'
+import { openBrowser } from './harness.mjs'
+import { MB, jsonOf, xmlOf } from './documents.mjs'
 
-const DIST = process.env.PAGES
-const which = process.argv[2] ?? 'paste5'
-const TYPES = { '.js': 'text/javascript', '.css': 'text/css', '.html': 'text/html', '.svg': 'image/svg+xml', '.ttf': 'font/ttf' }
-
+const [step = 'json-paste', mb = '2', indent = '0'] = process.argv.slice(2)
+const [kind, what] = step.split('-')
 const app = await startApp()
-const { browser, page, open } = await openJsonEditor(app.url)
+const bench = await openBrowser(app)
+const { page } = bench
 try {
-  const origin = new URL(app.url).origin
-  if (DIST)
-    await page.route(`${origin}/**`, (route) => {
-      const path = new URL(route.request().url()).pathname
-      const file = join(DIST, path === '/' ? 'index.html' : path)
-      if (path.startsWith('/_bridge') || !existsSync(file)) return route.continue()
-      return route.fulfill({ body: readFileSync(file), contentType: TYPES[extname(file)] ?? 'application/octet-stream' })
-    })
-  await open()
+  const editor = kind === 'json' ? await bench.openPage('json-editor', 'json-page') : await bench.openPage('xml-format', 'xml-page')
+  const text = kind === 'json' ? jsonOf(Number(mb) * MB, Number(indent)) : xmlOf(Number(mb) * MB, indent !== '0')
+  if (what !== 'paste') await bench.paste(editor, text)
   const cdp = await page.context().newCDPSession(page)
   await cdp.send('Profiler.enable')
   await cdp.send('Profiler.setSamplingInterval', { interval: 500 })
-  const text = CASES[which]()
-  await app.call('runtime', 'Clipboard', 'SetText', [text])
-  if (which === 'format20') {
-    await page.getByTestId('json-clipboard').click()
-    await editorHolds(page, text.length)
-    await page.waitForTimeout(2000)
-  }
-  await page.evaluate(() => {
-    window.__tasks = []
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) window.__tasks.push({ start: e.startTime, duration: e.duration })
-    }).observe({ type: 'longtask' })
-  })
-  const before = await page.evaluate(() => performance.now())
+  const before = await bench.now()
   await cdp.send('Profiler.start')
-  const after = await page.evaluate(() => performance.now())
-  const startedAt = (before + after) / 2
-  const t0 = Date.now()
-  if (which === 'format20') {
-    await page.getByTestId('json-format').click()
-    await page.waitForFunction((s) => document.querySelector(s).quorvaneEditor.getModel().getLineCount() > 1000, EDITOR, { timeout: 600_000, polling: 200 })
-  } else {
-    await page.getByTestId('json-clipboard').click()
-    await editorHolds(page, text.length)
-  }
-  console.log('done in', Date.now() - t0)
-  await page.waitForTimeout(3000)
+  const startedAt = (before + (await bench.now())) / 2
+  const result =
+    what === 'paste'
+      ? await bench.paste(editor, text)
+      : what === 'format'
+        ? await bench.action(editor, `${kind}-format`, 'return m.getLineCount() > 1000')
+        : await bench.action(editor, `${kind}-compress`, 'return m.getLineCount() === 1')
+  console.log(step, mb, 'MB:', result)
+  await page.waitForTimeout(1500)
   const { profile } = await cdp.send('Profiler.stop')
-  const tasks = await page.evaluate(() => window.__tasks)
-  report(profile, tasks.filter((task) => task.duration > 150).map((task) => ({ ...task, start: task.start - startedAt })))
+  const tasks = await page.evaluate(() => window.__longTasks)
+  report(profile, tasks.filter((t) => t.end - t.start > 150 && t.start >= startedAt).map((t) => ({ duration: t.end - t.start, start: t.start - startedAt })))
 } finally {
-  await browser.close()
+  await bench.browser.close()
   await app.stop()
 }
 

@@ -5,4 +5,4 @@
 # browser's JSON.parse + JSON.stringify of the document, measured in the same run.
 set -euo pipefail
 cd "$(dirname "$0")/../../ui"
-exec node ../bench/editors/large_documents.mjs "$@"
+exec node ../bench/editors/run.mjs "$@"
