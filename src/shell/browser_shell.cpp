@@ -29,6 +29,10 @@ using namespace std::chrono_literals;
 // bytes of JSON per byte). A bigger body is refused without being held in memory.
 constexpr std::size_t kMaxCallBody = 256u * 1024u * 1024u;
 
+// How long a clipboard request waits for the page: long enough for the user to answer
+// the browser's permission prompt.
+constexpr std::chrono::milliseconds kClipboardWait = std::chrono::minutes(2);
+
 // The same policy as the meta tag of index.html, also sent as a header: it then holds
 // for every page of the bundle, and before any markup is parsed.
 constexpr const char* kContentPolicy =
@@ -112,6 +116,12 @@ class BrowserShell final : public Shell {
     });
     // Dialogs are drawn by the page, which answers them with this call.
     bridge.AddShellMethod("runtime.Dialog.Answer", [this](const Json& args) {
+      answerDialog(args);
+      return Json();
+    });
+    // So is the clipboard: the user's clipboard is the browser's, which only the page
+    // reaches.
+    bridge.AddShellMethod("runtime.Clipboard.Answer", [this](const Json& args) {
       answerDialog(args);
       return Json();
     });
@@ -200,15 +210,14 @@ class BrowserShell final : public Shell {
   void StartDrag() override {}
   void OpenUrl(const std::string& url) override { LogDebug("open url " + url); }
 
-  // The clipboard of a headless run lives in this process.
+  // The clipboard is the browser's: the page reads or writes it (asking the browser's
+  // permission) and answers. A page that cannot (no clipboard, permission refused, no
+  // page connected) gives an empty text or a failed write; the page tells the user why.
   std::string ClipboardGetText() override {
-    std::lock_guard lock(clipMu_);
-    return clipboard_;
+    return ask("_clipboard", Json{{"kind", "read"}}, kClipboardWait, unanswered()).value_or(std::string());
   }
   bool ClipboardSetText(const std::string& text) override {
-    std::lock_guard lock(clipMu_);
-    clipboard_ = text;
-    return true;
+    return ask("_clipboard", Json{{"kind", "write"}, {"text", text}}, kClipboardWait, unanswered()).has_value();
   }
 
  private:
@@ -331,24 +340,35 @@ class BrowserShell final : public Shell {
 
   struct PendingDialog {
     bool answered = false;
-    DialogResult result = std::string();  // cancelled until answered
+    DialogResult result = std::string();
   };
 
   DialogResult askPage(const char* kind, const DialogOptions& o) {
+    return ask("_dialog",
+               Json{{"kind", kind},
+                    {"title", o.title},
+                    {"defaultDirectory", o.defaultDirectory},
+                    {"defaultFilename", o.defaultFilename}},
+               10min, std::string());  // unanswered: cancelled
+  }
+
+  static DialogResult unanswered() { return utils::Fail("the page did not answer"); }
+
+  // Sends the page a request under a new id (the event's one argument, with "id" added)
+  // and waits for its answer. A page that went away never answers: once the wait is over,
+  // or when the shell stops, the request has the given outcome.
+  DialogResult ask(const char* event, Json request, std::chrono::milliseconds wait, DialogResult unanswered) {
     int id = nextDialog_.fetch_add(1) + 1;
     auto pending = std::make_shared<PendingDialog>();
+    pending->result = std::move(unanswered);
     {
       std::lock_guard lock(dialogMu_);
       dialogs_[id] = pending;
     }
-    Emit("_dialog", Json::array({Json{{"id", id},
-                                      {"kind", kind},
-                                      {"title", o.title},
-                                      {"defaultDirectory", o.defaultDirectory},
-                                      {"defaultFilename", o.defaultFilename}}}));
+    request["id"] = id;
+    Emit(event, Json::array({std::move(request)}));
     std::unique_lock lock(dialogMu_);
-    // A page that went away never answers; the dialog then counts as cancelled.
-    dialogCv_.wait_for(lock, 10min, [&] { return pending->answered; });
+    dialogCv_.wait_for(lock, wait, [&] { return pending->answered; });
     dialogs_.erase(id);
     return pending->result;
   }
@@ -358,7 +378,8 @@ class BrowserShell final : public Shell {
     int id = args[0].get<int>();
     std::lock_guard lock(dialogMu_);
     auto it = dialogs_.find(id);
-    if (it == dialogs_.end()) return;
+    // The first answer counts (every connected page is asked).
+    if (it == dialogs_.end() || it->second->answered) return;
     it->second->answered = true;
     if (args.size() > 2 && args[2].is_string() && !args[2].get<std::string>().empty()) {
       it->second->result = utils::Fail(args[2].get<std::string>());
@@ -395,8 +416,6 @@ class BrowserShell final : public Shell {
   std::map<int, std::shared_ptr<PendingDialog>> dialogs_;
   std::atomic<int> nextDialog_{0};
 
-  std::mutex clipMu_;
-  std::string clipboard_;
   std::mutex logMu_;
 };
 

@@ -8,6 +8,7 @@ import { router, publishPageList } from './router'
 import { i18n, setLocale } from './locales'
 import { useSettingStore, loadSettings } from './stores/setting'
 import { EventsReady } from './bridge/events'
+import { onClipboardUnavailable } from './bridge/browserClipboard'
 import { installErrorReport } from './trace'
 
 async function start() {
@@ -16,6 +17,9 @@ async function start() {
   installErrorReport(app)
   app.use(pinia).use(i18n).use(router)
   await loadSettings(useSettingStore(pinia), setLocale)
+  onClipboardUnavailable(
+    (reason) => void import('./composables/toast').then(({ toastError }) => toastError(i18n.global.t('kit.clipboard.unavailable', { reason }))),
+  )
   app.mount('#app')
   await publishPageList()
   // A page requested by a launcher at start arrives once the handlers are in place.

@@ -9,7 +9,7 @@ import { description } from './contract'
 // Bound methods that no page calls and so have no page-side wrapper.
 const backEndOnly = new Set(['app.App.DoDebug', 'app.App.Todo', 'utils.Files.FileToBase64'])
 // Calls the shells answer themselves, outside the table of bound methods.
-const shellReserved = new Set(['runtime.Events.Ready', 'runtime.Dialog.Answer'])
+const shellReserved = new Set(['runtime.Events.Ready', 'runtime.Dialog.Answer', 'runtime.Clipboard.Answer'])
 
 function sources(): string[] {
   const dir = __dirname

@@ -1,5 +1,6 @@
 // Back-end events by name: "notify", "checkUpdate", "openSetting".
 import { call, isDesktop, onEvent } from './transport'
+import { answerClipboard, type ClipboardRequest } from './browserClipboard'
 
 type Handler = (...args: unknown[]) => void
 const handlers = new Map<string, Handler[]>()
@@ -29,6 +30,10 @@ function answerDialog(request: DialogRequest) {
 onEvent((name, args) => {
   if (name === '_dialog' && !isDesktop()) {
     answerDialog(args[0] as DialogRequest)
+    return
+  }
+  if (name === '_clipboard' && !isDesktop()) {
+    void answerClipboard(args[0] as ClipboardRequest)
     return
   }
   for (const handler of handlers.get(name) ?? []) {

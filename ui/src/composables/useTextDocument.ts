@@ -63,8 +63,10 @@ export function useTextDocument(options: TextDocumentOptions) {
     text.value = next
   }
 
+  // A clipboard that could not be read keeps the document (the user has been told why).
   async function fromClipboard() {
-    replace((await ClipboardGetText()) ?? '')
+    const clip = await ClipboardGetText().catch(() => undefined)
+    if (clip !== undefined) replace(clip)
   }
 
   const accepts = options.acceptsLauncherText

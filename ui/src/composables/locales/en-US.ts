@@ -1,6 +1,7 @@
 export default {
   'kit.copy': 'Copy',
   'kit.copied': 'Copied',
+  'kit.clipboard.unavailable': "The browser's clipboard is not available: {reason}",
   'kit.copy.failed': 'Copy failed',
   'kit.tips': 'Tips',
   'kit.clear': 'Clear',

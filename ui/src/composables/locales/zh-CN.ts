@@ -1,6 +1,7 @@
 export default {
   'kit.copy': '复制',
   'kit.copied': '已复制',
+  'kit.clipboard.unavailable': '浏览器的剪贴板不可用：{reason}',
   'kit.copy.failed': '复制失败',
   'kit.tips': '提示',
   'kit.clear': '清空',
