@@ -8,6 +8,7 @@ import {
   fileRows,
   initialForm,
   toCsv,
+  toTsv,
   type StatisticsBackend,
   type StatisticsState,
 } from './statistics'
@@ -56,7 +57,7 @@ describe('form and table', () => {
     expect(rows[2].children).toBeUndefined()
   })
 
-  it('exports one CSV line per author, quoting what would break the columns', () => {
+  it('exports one CSV line per author, quoting what would break the columns, and copies tab-separated text', () => {
     const rows = buildRows([
       { author: author('Smith, John'), added: 5, removed: 1, langCounter: [{ lang: 'c', count: 5, remove: 1 }], commits: [] },
       { author: author('say "hi"\nthere'), added: 0, removed: 0, langCounter: null, commits: null },
@@ -64,6 +65,10 @@ describe('form and table', () => {
     ])
     expect(toCsv(rows)).toBe('"Smith, John",5,1,0\n"say ""hi""\nthere",0,0,0\nplain,1,0,1')
     expect(toCsv([])).toBe('')
+    // The copy for a spreadsheet: titles first, one cell per tab, no cell spilling over.
+    expect(toTsv(rows, ['Author', 'Add', 'Delete', 'Commits'])).toBe(
+      'Author\tAdd\tDelete\tCommits\nSmith, John\t5\t1\t0\nsay "hi" there\t0\t0\t\nplain\t1\t0\t1',
+    )
   })
 })
 

@@ -72,6 +72,21 @@ export function toCsv(rows: TableRow[]): string {
     .join('\n')
 }
 
+/** A cell of tab-separated text: tabs and line breaks inside it become spaces. */
+function tsvField(value: string | number): string {
+  return String(value).replace(/[\t\r\n]+/g, ' ')
+}
+
+/**
+ * The table as tab-separated text, for a spreadsheet: a line of the column titles, then
+ * one line per author row as the table shows it (the commit count blank when there is
+ * no commit list).
+ */
+export function toTsv(rows: TableRow[], titles: readonly string[]): string {
+  const lines = [titles, ...rows.map((row) => [row.author, row.add, row.delete, commitCountText(row)])]
+  return lines.map((cells) => cells.map(tsvField).join('\t')).join('\n')
+}
+
 export type DetailSort = 'date' | 'add'
 
 export interface DetailRow {

@@ -74,6 +74,8 @@ describe('match tree', () => {
     const tree = matchTree(matches, '')
     expect(tree.map((n) => n.title)).toEqual(['Android 10', 'android 4', 'Android 12'])
     expect(tree[0].children!.map((c) => c.title)).toEqual(['$0: Android 10', '$1: Android', '$2: 10', '$3: '])
+    // A copy takes the value alone, without its group's name.
+    expect(tree[0].children!.map((c) => c.value)).toEqual(['Android 10', 'Android', '10', ''])
   })
   it('filters by the whole match text, case-sensitive, matching at the start too', () => {
     expect(matchTree(matches, 'Andr').map((n) => n.title)).toEqual(['Android 10', 'Android 12'])

@@ -122,6 +122,8 @@ export function outputText(matches: readonly Match[], template: string): string 
 export interface TreeNode {
   key: string
   title: string
+  /** What the node's copy button copies: the match, or the group's value alone. */
+  value: string
   children?: TreeNode[]
 }
 
@@ -134,7 +136,8 @@ export function matchTree(matches: readonly Match[], search: string): TreeNode[]
     nodes.push({
       key: `m${n}`,
       title: whole,
-      children: m.groups.map((value, i) => ({ key: `m${n}-${i}`, title: `$${i}: ${value ?? ''}` })),
+      value: whole,
+      children: m.groups.map((value, i) => ({ key: `m${n}-${i}`, title: `$${i}: ${value ?? ''}`, value: value ?? '' })),
     })
   })
   return nodes

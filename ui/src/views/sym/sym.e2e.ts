@@ -119,7 +119,7 @@ test('copy puts the output on the clipboard and says so', async ({ app, appPage 
   const cipher = opensslDefaults()
   await expect(output(appPage)).toHaveValue(cipher)
   await appPage.getByTestId('sym-output').getByTestId('copy-button').click()
-  await expect(appPage.getByTestId('sym-output').getByRole('status')).toHaveText('Copied')
+  await expect(appPage.locator('.arco-message', { hasText: 'Copied' })).toBeVisible()
   expect(await clipboard(app)).toBe(cipher)
 
   // The input's clear action empties it, and so the output.
@@ -193,7 +193,7 @@ test('a 2 MB paste reaches the output without freezing the page', async ({ app, 
 
   // The whole output, not just what is drawn, is the ciphertext, and it can be copied.
   await appPage.getByTestId('sym-output').getByTestId('copy-button').click()
-  await expect(appPage.getByTestId('sym-output').getByRole('status')).toHaveText('Copied')
+  await expect(appPage.locator('.arco-message', { hasText: 'Copied' })).toBeVisible()
   const copied = await clipboard(app)
   const expected = opensslDefaults(text)
   expect(copied.length).toBe(expected.length)
