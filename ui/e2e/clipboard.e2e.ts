@@ -15,6 +15,7 @@ const open = (page: Page, name: string) => page.getByTestId(`menu-item-${name}`)
 async function copy(page: Page, button: Locator, toast = 'Copied'): Promise<string> {
   await page.evaluate(() => navigator.clipboard.writeText('(nothing copied)'))
   await button.click()
+  await expect.poll(() => browserClipboard(page)).not.toBe('(nothing copied)')
   await expect(page.locator('.arco-message', { hasText: toast }).last()).toBeVisible()
   return browserClipboard(page)
 }
