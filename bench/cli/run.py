@@ -120,7 +120,10 @@ def main():
              ["openssl", "enc", "-aes-128-cbc", "-a", "-A", "-K", key, "-iv", key, "-in", text,
               "-out", os.path.join(work, "openssl.out")], runs, work)
         pair("git-stats", [exe, "git-stats", repo, "--since", "2000-01-01", "--csv"],
-             ["git", "-C", repo, "log", "main", "--numstat", "--no-merges", "--format=%H%x00%an%x00%ae%x00%ad%x00%s"],
+             # The line counter's own pass, as bench/git_statistics runs it.
+             ["git", "-C", repo, "--no-pager", "log", "main", "--no-merges", "--numstat",
+              "--pretty=format:%x01%aN <%aE>%n@commits%x09%cd%x09%s%x09%H", "--date=format:%Y-%m-%d %H:%M:%S",
+              "--since=2000-01-01"],
              runs, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -1,9 +1,11 @@
 // The script engine module (see engine.h): a JavaScriptCore context with the host object
-// the command line's scripts use.
+// the command line's scripts use. It speaks JavaScriptCore's C interface, which hands
+// over a string's UTF-16 characters at once: texts of many megabytes cross between the
+// script and the program in a few milliseconds instead of character by character.
 #include "cli/engine.h"
 
+#include <JavaScriptCore/JavaScript.h>
 #include <fcntl.h>
-#include <jsc/jsc.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "utils/utf8/utf8.h"
 
@@ -38,8 +42,8 @@ void writeAll(int fd, const char* data, std::size_t size) {
   }
 }
 
-// Reads the whole file or stream into memory owned by g_malloc. Returns false with
-// errno's text in `error`.
+// Reads the whole file or stream into memory owned by malloc. Returns false with errno's
+// text in `error`.
 bool readAll(const char* path, char** data, std::size_t* size, std::string* error) {
   const bool standardInput = std::strcmp(path, "-") == 0;
   int fd = standardInput ? 0 : ::open(path, O_RDONLY | O_CLOEXEC);
@@ -57,18 +61,18 @@ bool readAll(const char* path, char** data, std::size_t* size, std::string* erro
     }
     if (S_ISREG(st.st_mode) && st.st_size > 0) capacity = static_cast<std::size_t>(st.st_size) + 1;
   }
-  char* buffer = static_cast<char*>(g_malloc(capacity));
+  char* buffer = static_cast<char*>(std::malloc(capacity));
   std::size_t used = 0;
   for (;;) {
     if (used == capacity) {
       capacity *= 2;
-      buffer = static_cast<char*>(g_realloc(buffer, capacity));
+      buffer = static_cast<char*>(std::realloc(buffer, capacity));
     }
     ssize_t n = ::read(fd, buffer + used, capacity - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       *error = std::strerror(errno);
-      g_free(buffer);
+      std::free(buffer);
       if (!standardInput) ::close(fd);
       return false;
     }
@@ -81,25 +85,14 @@ bool readAll(const char* path, char** data, std::size_t* size, std::string* erro
   return true;
 }
 
-// A Uint8Array over memory that the engine frees with g_free.
-JSCValue* bytesValue(JSCContext* context, char* data, std::size_t size) {
-  JSCValue* buffer = jsc_value_new_array_buffer(context, data, size, g_free, data);
-  JSCValue* array = jsc_value_new_typed_array_with_buffer(buffer, JSC_TYPED_ARRAY_UINT8, 0, -1);
-  g_object_unref(buffer);
-  return array;
-}
+// --- strings ---------------------------------------------------------------------------
 
-JSCValue* readFile(const char* path, gpointer) {
-  JSCContext* context = jsc_context_get_current();
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::string error;
-  if (!readAll(path ? path : "-", &data, &size, &error)) {
-    jsc_context_throw(context, error.c_str());
-    return jsc_value_new_undefined(context);
-  }
-  return bytesValue(context, data, size);
-}
+struct StringRelease {
+  void operator()(OpaqueJSString* s) const { JSStringRelease(s); }
+};
+using String = std::unique_ptr<OpaqueJSString, StringRelease>;
+
+String makeString(const char* text) { return String(JSStringCreateWithUTF8CString(text)); }
 
 // The index of the first byte at or after `from` that is not ASCII.
 std::size_t asciiPrefix(const unsigned char* bytes, std::size_t size, std::size_t from) {
@@ -113,253 +106,377 @@ std::size_t asciiPrefix(const unsigned char* bytes, std::size_t size, std::size_
   return i;
 }
 
-// The bytes as valid UTF-8: every byte that starts no valid sequence becomes U+FFFD.
-// Valid input is handed back without a copy (`owned` stays empty).
-std::string_view validUtf8(std::string_view text, std::string& owned) {
+// UTF-8 bytes as a script string; every byte that starts no valid sequence becomes U+FFFD.
+JSValueRef stringFromUtf8(JSContextRef context, std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t i = asciiPrefix(bytes, text.size(), 0);
-  bool copying = false;
-  std::size_t copiedUpTo = 0;
+  // Left uninitialised: every unit up to `out` is written below.
+  std::unique_ptr<JSChar[]> units(new JSChar[text.size() ? text.size() : 1]);
+  std::size_t out = 0;
+  std::size_t i = 0;
   while (i < text.size()) {
+    const std::size_t ascii = asciiPrefix(bytes, text.size(), i);
+    for (; i < ascii; i++) units[out++] = bytes[i];
+    if (i >= text.size()) break;
     char32_t cp;
-    std::size_t length = quorvane::utils::utf8::Decode(text, i, cp);
+    const std::size_t length = quorvane::utils::utf8::Decode(text, i, cp);
     if (length == 0) {
-      if (!copying) {
-        owned.reserve(text.size() + 16);
-        copying = true;
-      }
-      owned.append(text.substr(copiedUpTo, i - copiedUpTo));
-      quorvane::utils::utf8::Append(owned, quorvane::utils::utf8::kReplacement);
+      cp = quorvane::utils::utf8::kReplacement;
       i++;
-      copiedUpTo = i;
     } else {
       i += length;
     }
-    i = asciiPrefix(bytes, text.size(), i);
+    // A sequence of n bytes gives at most n units, so the buffer is large enough.
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      units[out++] = static_cast<JSChar>(0xD800 + (cp >> 10));
+      units[out++] = static_cast<JSChar>(0xDC00 + (cp & 0x3FF));
+    } else {
+      units[out++] = static_cast<JSChar>(cp);
+    }
   }
-  if (!copying) return text;
-  owned.append(text.substr(copiedUpTo));
-  return owned;
+  String string(JSStringCreateWithCharacters(units.get(), out));
+  return JSValueMakeString(context, string.get());
 }
 
-JSCValue* utf8Decode(JSCValue* array, gpointer) {
-  JSCContext* context = jsc_context_get_current();
-  if (!jsc_value_is_typed_array(array)) {
-    jsc_context_throw(context, "utf8Decode takes a Uint8Array");
-    return jsc_value_new_undefined(context);
+// A script string's UTF-16 units as UTF-8, handed to `sink` in pieces of at most about a
+// megabyte; a lone surrogate becomes U+FFFD.
+template <typename Sink>
+void utf8Pieces(const JSChar* units, std::size_t length, Sink&& sink) {
+  constexpr std::size_t kPiece = 1 << 20;
+  // Room for one more code point (four bytes) after a full piece.
+  std::unique_ptr<char[]> buffer(new char[kPiece + 4]);
+  char* out = buffer.get();
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < length; i++) {
+    std::uint32_t c = units[i];
+    if (c < 0x80) {
+      out[used++] = static_cast<char>(c);
+    } else if (c < 0x800) {
+      out[used++] = static_cast<char>(0xC0 | (c >> 6));
+      out[used++] = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      if (c >= 0xD800 && c < 0xE000) {
+        if (c < 0xDC00 && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
+        } else {
+          c = 0xFFFD;  // a lone surrogate
+        }
+      }
+      if (c < 0x10000) {
+        out[used++] = static_cast<char>(0xE0 | (c >> 12));
+      } else {
+        out[used++] = static_cast<char>(0xF0 | (c >> 18));
+        out[used++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      }
+      out[used++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out[used++] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    if (used >= kPiece) {
+      sink(std::string_view(out, used));
+      used = 0;
+    }
   }
-  gsize length = 0;
-  const char* data = static_cast<const char*>(jsc_value_typed_array_get_data(array, &length));
-  std::string owned;
-  std::string_view text = validUtf8(std::string_view(data ? data : "", data ? length : 0), owned);
-  GBytes* bytes = g_bytes_new(text.data(), text.size());
-  JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
-  g_bytes_unref(bytes);
-  return value;
+  if (used) sink(std::string_view(out, used));
 }
 
-JSCValue* utf8Encode(JSCValue* text, gpointer) {
-  JSCContext* context = jsc_context_get_current();
-  GBytes* bytes = jsc_value_to_string_as_bytes(text);
-  gsize size = 0;
-  const void* data = g_bytes_get_data(bytes, &size);
-  char* copy = static_cast<char*>(g_malloc(size ? size : 1));
-  if (size) std::memcpy(copy, data, size);
-  g_bytes_unref(bytes);
-  return bytesValue(context, copy, size);
+std::string utf8Of(JSContextRef context, JSValueRef value) {
+  String string(JSValueToStringCopy(context, value, nullptr));
+  std::string text;
+  if (!string) return text;
+  text.reserve(JSStringGetLength(string.get()));
+  utf8Pieces(JSStringGetCharactersPtr(string.get()), JSStringGetLength(string.get()),
+             [&](std::string_view piece) { text.append(piece); });
+  return text;
+}
+
+// --- values ----------------------------------------------------------------------------
+
+JSValueRef property(JSContextRef context, JSObjectRef object, const char* name) {
+  return JSObjectGetProperty(context, object, makeString(name).get(), nullptr);
+}
+
+void setProperty(JSContextRef context, JSObjectRef object, const char* name, JSValueRef value) {
+  JSObjectSetProperty(context, object, makeString(name).get(), value, kJSPropertyAttributeNone,
+                      nullptr);
+}
+
+JSValueRef error(JSContextRef context, const std::string& message) {
+  JSValueRef text = stringFromUtf8(context, message);
+  return JSObjectMakeError(context, 1, &text, nullptr);
+}
+
+bool isUint8Array(JSContextRef context, JSValueRef value) {
+  return JSValueGetTypedArrayType(context, value, nullptr) == kJSTypedArrayTypeUint8Array;
+}
+
+std::string_view bytesOf(JSContextRef context, JSValueRef value) {
+  JSObjectRef array = JSValueToObject(context, value, nullptr);
+  const auto* data =
+      static_cast<const char*>(JSObjectGetTypedArrayBytesPtr(context, array, nullptr));
+  const std::size_t size = JSObjectGetTypedArrayByteLength(context, array, nullptr);
+  return std::string_view(data ? data : "", data ? size : 0);
+}
+
+// A Uint8Array over memory from malloc, which the engine frees.
+JSValueRef bytesValue(JSContextRef context, char* data, std::size_t size, JSValueRef* exception) {
+  return JSObjectMakeTypedArrayWithBytesNoCopy(
+      context, kJSTypedArrayTypeUint8Array, size ? data : static_cast<char*>(std::malloc(1)), size,
+      [](void* bytes, void*) { std::free(bytes); }, nullptr, exception);
 }
 
 // A script value as JSON: strings, numbers, booleans, null, arrays and plain objects.
-// Strings are copied once, with no JSON text in between (a text of many megabytes is
-// handed to a service as it is).
-Json toJson(JSCValue* value, int depth = 0) {
+Json toJson(JSContextRef context, JSValueRef value, int depth = 0) {
   if (depth > 64) return nullptr;
-  if (jsc_value_is_string(value)) {
-    GBytes* bytes = jsc_value_to_string_as_bytes(value);
-    gsize size = 0;
-    const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-    Json text = std::string(data ? data : "", size);
-    g_bytes_unref(bytes);
-    return text;
-  }
-  if (jsc_value_is_number(value)) {
-    const double number = jsc_value_to_double(value);
+  if (JSValueIsString(context, value)) return utf8Of(context, value);
+  if (JSValueIsNumber(context, value)) {
+    const double number = JSValueToNumber(context, value, nullptr);
     if (std::isfinite(number) && number == std::trunc(number) &&
         std::fabs(number) < 9007199254740992.0) {
       return static_cast<std::int64_t>(number);
     }
     return number;
   }
-  if (jsc_value_is_boolean(value)) return static_cast<bool>(jsc_value_to_boolean(value));
-  if (jsc_value_is_array(value)) {
-    Json array = Json::array();
-    JSCValue* lengthValue = jsc_value_object_get_property(value, "length");
-    const int length = jsc_value_to_int32(lengthValue);
-    g_object_unref(lengthValue);
-    for (int i = 0; i < length; i++) {
-      JSCValue* item = jsc_value_object_get_property_at_index(value, static_cast<guint>(i));
-      array.push_back(toJson(item, depth + 1));
-      g_object_unref(item);
+  if (JSValueIsBoolean(context, value)) return JSValueToBoolean(context, value);
+  if (JSValueIsArray(context, value)) {
+    JSObjectRef array = JSValueToObject(context, value, nullptr);
+    Json items = Json::array();
+    const auto length = static_cast<unsigned>(
+        JSValueToNumber(context, property(context, array, "length"), nullptr));
+    for (unsigned i = 0; i < length; i++) {
+      items.push_back(
+          toJson(context, JSObjectGetPropertyAtIndex(context, array, i, nullptr), depth + 1));
     }
-    return array;
+    return items;
   }
-  if (jsc_value_is_object(value) && !jsc_value_is_function(value)) {
-    Json object = Json::object();
-    gchar** names = jsc_value_object_enumerate_properties(value);
-    for (gchar** name = names; name && *name; name++) {
-      JSCValue* member = jsc_value_object_get_property(value, *name);
-      object[*name] = toJson(member, depth + 1);
-      g_object_unref(member);
+  if (JSValueIsObject(context, value)) {
+    JSObjectRef object = JSValueToObject(context, value, nullptr);
+    if (JSObjectIsFunction(context, object)) return nullptr;
+    Json members = Json::object();
+    JSPropertyNameArrayRef names = JSObjectCopyPropertyNames(context, object);
+    const std::size_t count = JSPropertyNameArrayGetCount(names);
+    for (std::size_t i = 0; i < count; i++) {
+      JSStringRef name = JSPropertyNameArrayGetNameAtIndex(names, i);
+      std::string key;
+      utf8Pieces(JSStringGetCharactersPtr(name), JSStringGetLength(name),
+                 [&](std::string_view p) { key.append(p); });
+      members[key] =
+          toJson(context, JSObjectGetProperty(context, object, name, nullptr), depth + 1);
     }
-    g_strfreev(names);
-    return object;
+    JSPropertyNameArrayRelease(names);
+    return members;
   }
   return nullptr;
 }
 
-// host.call(method, args): the back-end method's result, or a thrown Error with its text.
-JSCValue* call(const char* method, JSCValue* args, gpointer) {
-  JSCContext* context = jsc_context_get_current();
-  Json arguments = toJson(args);
-  Json result;
-  std::string error;
-  if (!currentRun->call ||
-      !currentRun->call(currentRun->callContext, method ? method : "", arguments, result, error)) {
-    jsc_context_throw(context, error.empty() ? "the back end is not available" : error.c_str());
-    return jsc_value_new_undefined(context);
+// --- the host object -------------------------------------------------------------------
+
+#define HOST_FUNCTION(name)                                                         \
+  JSValueRef name(JSContextRef context, JSObjectRef, JSObjectRef, std::size_t argc, \
+                  const JSValueRef argv[], JSValueRef* exception)
+
+// readFile(path): the bytes of a file, or of standard input for "-".
+HOST_FUNCTION(readFile) {
+  const std::string path =
+      argc > 0 && !JSValueIsUndefined(context, argv[0]) ? utf8Of(context, argv[0]) : "-";
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::string reason;
+  if (!readAll(path.c_str(), &data, &size, &reason)) {
+    *exception = error(context, reason);
+    return JSValueMakeUndefined(context);
   }
-  if (result.is_string()) {
-    const std::string& text = result.get_ref<const std::string&>();
-    GBytes* bytes = g_bytes_new(text.data(), text.size());
-    JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
-    g_bytes_unref(bytes);
-    return value;
-  }
-  const std::string text = result.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return jsc_value_new_from_json(context, text.c_str());
+  return bytesValue(context, data, size, exception);
 }
 
-char* env(const char* name, gpointer) {
-  const char* value = name ? std::getenv(name) : nullptr;
-  return value ? g_strdup(value) : nullptr;
+// utf8Decode(bytes): the text of UTF-8 bytes.
+HOST_FUNCTION(utf8Decode) {
+  if (argc < 1 || !isUint8Array(context, argv[0])) {
+    *exception = error(context, "utf8Decode takes a Uint8Array");
+    return JSValueMakeUndefined(context);
+  }
+  return stringFromUtf8(context, bytesOf(context, argv[0]));
 }
 
-// Fills a Uint8Array with bytes of the kernel's random source (getrandom), for the
-// identifiers the scripts generate; a bare script engine has no crypto object.
-JSCValue* randomBytes(JSCValue* array, gpointer) {
-  JSCContext* context = jsc_context_get_current();
-  if (!jsc_value_is_typed_array(array)) {
-    jsc_context_throw(context, "randomBytes takes a Uint8Array");
-    return jsc_value_new_undefined(context);
+// utf8Encode(text): the UTF-8 bytes of a text.
+HOST_FUNCTION(utf8Encode) {
+  const std::string text = argc > 0 ? utf8Of(context, argv[0]) : "";
+  char* data = static_cast<char*>(std::malloc(text.size() ? text.size() : 1));
+  std::memcpy(data, text.data(), text.size());
+  return bytesValue(context, data, text.size(), exception);
+}
+
+// env(name): an environment variable, or undefined.
+HOST_FUNCTION(env) {
+  (void)exception;
+  const std::string name = argc > 0 ? utf8Of(context, argv[0]) : "";
+  const char* value = std::getenv(name.c_str());
+  return value ? stringFromUtf8(context, value) : JSValueMakeUndefined(context);
+}
+
+// randomBytes(bytes): fills a Uint8Array with bytes of the kernel's random source
+// (getrandom), for the identifiers the scripts generate; a bare script engine has no
+// crypto object.
+HOST_FUNCTION(randomBytes) {
+  if (argc < 1 || !isUint8Array(context, argv[0])) {
+    *exception = error(context, "randomBytes takes a Uint8Array");
+    return JSValueMakeUndefined(context);
   }
-  gsize length = 0;
-  auto* data = static_cast<unsigned char*>(jsc_value_typed_array_get_data(array, &length));
-  for (gsize done = 0; done < length;) {
-    const ssize_t n = getrandom(data + done, length - done, 0);
+  std::string_view bytes = bytesOf(context, argv[0]);
+  auto* data = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data()));
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = getrandom(data + done, bytes.size() - done, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
-      jsc_context_throw(context, std::strerror(errno));
-      return jsc_value_new_undefined(context);
+      *exception = error(context, std::strerror(errno));
+      return JSValueMakeUndefined(context);
     }
-    done += static_cast<gsize>(n);
+    done += static_cast<std::size_t>(n);
   }
-  return JSC_VALUE(g_object_ref(array));
+  return argv[0];
 }
 
-void addFunction(JSCContext* context, JSCValue* object, const char* name, GCallback callback,
-                 GType result, GType parameter) {
-  JSCValue* function =
-      jsc_value_new_function(context, name, callback, nullptr, nullptr, result, 1, parameter);
-  jsc_value_object_set_property(object, name, function);
-  g_object_unref(function);
+// call(method, args): the back-end method's result, or a thrown Error with its text.
+HOST_FUNCTION(call) {
+  const std::string method = argc > 0 ? utf8Of(context, argv[0]) : "";
+  Json arguments = argc > 1 ? toJson(context, argv[1]) : Json::array();
+  Json result;
+  std::string reason;
+  if (!currentRun->call ||
+      !currentRun->call(currentRun->callContext, method, arguments, result, reason)) {
+    *exception = error(context, reason.empty() ? "the back end is not available" : reason);
+    return JSValueMakeUndefined(context);
+  }
+  if (result.is_string()) return stringFromUtf8(context, result.get_ref<const std::string&>());
+  const std::string text = result.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return JSValueMakeFromJSONString(context, makeString(text.c_str()).get());
 }
 
-// What went wrong in the script, as "name: message".
-std::string exceptionText(JSCException* exception) {
-  char* report = jsc_exception_report(exception);
-  std::string text = report ? report : "unknown error";
-  g_free(report);
+void addFunction(JSContextRef context, JSObjectRef object, const char* name,
+                 JSObjectCallAsFunctionCallback body) {
+  String string = makeString(name);
+  JSObjectSetProperty(context, object, string.get(),
+                      JSObjectMakeFunctionWithCallback(context, string.get(), body),
+                      kJSPropertyAttributeNone, nullptr);
+}
+
+// --- running ---------------------------------------------------------------------------
+
+// What went wrong in the script: where, what and the stack.
+std::string exceptionText(JSContextRef context, JSValueRef exception) {
+  std::string text = utf8Of(context, exception);
+  if (JSValueIsObject(context, exception)) {
+    JSObjectRef object = JSValueToObject(context, exception, nullptr);
+    JSValueRef line = property(context, object, "line");
+    if (JSValueIsNumber(context, line)) {
+      text = utf8Of(context, property(context, object, "sourceURL")) + ":" + utf8Of(context, line) +
+             ":" + utf8Of(context, property(context, object, "column")) + " " + text;
+    }
+    JSValueRef stack = property(context, object, "stack");
+    if (JSValueIsString(context, stack)) text += "\n" + utf8Of(context, stack);
+  }
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }
 
-void writeValue(int fd, JSCValue* value) {
-  if (!value || jsc_value_is_undefined(value) || jsc_value_is_null(value)) return;
-  if (jsc_value_is_typed_array(value)) {
-    gsize length = 0;
-    const char* data = static_cast<const char*>(jsc_value_typed_array_get_data(value, &length));
-    writeAll(fd, data, length);
+void writeString(JSContextRef context, int fd, JSValueRef value) {
+  String string(JSValueToStringCopy(context, value, nullptr));
+  if (!string) return;
+  utf8Pieces(JSStringGetCharactersPtr(string.get()), JSStringGetLength(string.get()),
+             [fd](std::string_view piece) { writeAll(fd, piece.data(), piece.size()); });
+}
+
+void writeValue(JSContextRef context, int fd, JSValueRef value) {
+  if (!value || JSValueIsUndefined(context, value) || JSValueIsNull(context, value)) return;
+  if (isUint8Array(context, value)) {
+    std::string_view bytes = bytesOf(context, value);
+    writeAll(fd, bytes.data(), bytes.size());
     return;
   }
-  GBytes* bytes = jsc_value_to_string_as_bytes(value);
-  gsize size = 0;
-  const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  writeAll(fd, data, size);
-  g_bytes_unref(bytes);
+  // The engine hands out a string's characters as UTF-16, a copy of twice its length for
+  // a string stored in one byte per character: a long text goes out in slices (views of
+  // the text, not copies), so that only one slice at a time is widened.
+  constexpr double kSlice = 1 << 20;
+  JSObjectRef pieces = nullptr;
+  if (JSValueIsString(context, value)) {
+    static const char* kSlices =
+        "(s, n) => { const p = []; for (let i = 0; i < s.length;) { let e = Math.min(s.length, i + "
+        "n); "
+        "const c = s.charCodeAt(e - 1); if (c >= 0xD800 && c < 0xDC00 && e < s.length) e++; "
+        "p.push(s.slice(i, e)); i = e } return p }";
+    JSValueRef slicer =
+        JSEvaluateScript(context, makeString(kSlices).get(), nullptr, nullptr, 1, nullptr);
+    JSValueRef args[] = {value, JSValueMakeNumber(context, kSlice)};
+    JSObjectRef slice = slicer ? JSValueToObject(context, slicer, nullptr) : nullptr;
+    JSValueRef made =
+        slice ? JSObjectCallAsFunction(context, slice, nullptr, 2, args, nullptr) : nullptr;
+    if (made && JSValueIsArray(context, made)) pieces = JSValueToObject(context, made, nullptr);
+  }
+  if (!pieces) {
+    writeString(context, fd, value);
+    return;
+  }
+  const auto count =
+      static_cast<unsigned>(JSValueToNumber(context, property(context, pieces, "length"), nullptr));
+  for (unsigned i = 0; i < count; i++)
+    writeString(context, fd, JSObjectGetPropertyAtIndex(context, pieces, i, nullptr));
+}
+
+void reportFailure(JSContextRef context, JSValueRef exception) {
+  const std::string text = "quorvane: " + exceptionText(context, exception) + "\n";
+  writeAll(2, text.data(), text.size());
 }
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int quorvane_script_main(const ScriptRun* run) {
   currentRun = run;
-  JSCContext* context = jsc_context_new();
-  JSCValue* host = jsc_value_new_object(context, nullptr, nullptr);
-  addFunction(context, host, "readFile", G_CALLBACK(readFile), JSC_TYPE_VALUE, G_TYPE_STRING);
-  addFunction(context, host, "utf8Decode", G_CALLBACK(utf8Decode), JSC_TYPE_VALUE, JSC_TYPE_VALUE);
-  addFunction(context, host, "utf8Encode", G_CALLBACK(utf8Encode), JSC_TYPE_VALUE, JSC_TYPE_VALUE);
-  addFunction(context, host, "env", G_CALLBACK(env), G_TYPE_STRING, G_TYPE_STRING);
-  addFunction(context, host, "randomBytes", G_CALLBACK(randomBytes), JSC_TYPE_VALUE, JSC_TYPE_VALUE);
-  JSCValue* callFunction =
-      jsc_value_new_function(context, "call", G_CALLBACK(call), nullptr, nullptr, JSC_TYPE_VALUE, 2,
-                             G_TYPE_STRING, JSC_TYPE_VALUE);
-  jsc_value_object_set_property(host, "call", callFunction);
-  g_object_unref(callFunction);
-  jsc_context_set_value(context, "__quorvaneHost", host);
-  g_object_unref(host);
+  JSGlobalContextRef context = JSGlobalContextCreate(nullptr);
+  JSObjectRef global = JSContextGetGlobalObject(context);
+  JSObjectRef host = JSObjectMake(context, nullptr, nullptr);
+  addFunction(context, host, "readFile", readFile);
+  addFunction(context, host, "utf8Decode", utf8Decode);
+  addFunction(context, host, "utf8Encode", utf8Encode);
+  addFunction(context, host, "env", env);
+  addFunction(context, host, "randomBytes", randomBytes);
+  addFunction(context, host, "call", call);
+  setProperty(context, global, "__quorvaneHost", host);
 
+  const std::string source(run->source);
   const std::string uri = "quorvane:/cli/" + std::string(run->name) + ".js";
-  JSCValue* loaded = jsc_context_evaluate_with_source_uri(
-      context, run->source.data(), static_cast<gssize>(run->source.size()), uri.c_str(), 1);
-  if (loaded) g_object_unref(loaded);
-  int status = 1;
-  if (JSCException* exception = jsc_context_get_exception(context)) {
-    std::string text = "quorvane: " + exceptionText(exception) + "\n";
-    writeAll(2, text.data(), text.size());
-  } else {
-    JSCValue* command = jsc_context_get_value(context, "quorvaneCommand");
-    GPtrArray* strings = g_ptr_array_new();
-    for (int i = 0; i < run->argc; i++) g_ptr_array_add(strings, run->argv[i]);
-    g_ptr_array_add(strings, nullptr);
-    JSCValue* argv = jsc_value_new_array_from_strv(
-        context, reinterpret_cast<const char* const*>(strings->pdata));
-    g_ptr_array_free(strings, TRUE);
-    JSCValue* outcome = jsc_value_function_call(command, JSC_TYPE_VALUE, argv, G_TYPE_NONE);
-    if (outcome && jsc_value_is_undefined(outcome) && !jsc_context_get_exception(context)) {
-      // An asynchronous rule: its promise settled in the jobs the engine ran as the call
-      // returned, and left the outcome behind.
-      g_object_unref(outcome);
-      outcome = jsc_context_evaluate(context, "globalThis.quorvaneOutcome", -1);
-    }
-    if (JSCException* exception = jsc_context_get_exception(context)) {
-      // A rule that failed in a way it did not foresee: a failure of this input.
-      std::string text = "quorvane: " + exceptionText(exception) + "\n";
-      writeAll(2, text.data(), text.size());
-    } else if (outcome && jsc_value_is_object(outcome)) {
-      JSCValue* code = jsc_value_object_get_property(outcome, "status");
-      status = jsc_value_to_int32(code);
-      g_object_unref(code);
-      JSCValue* out = jsc_value_object_get_property(outcome, "stdout");
-      JSCValue* err = jsc_value_object_get_property(outcome, "stderr");
-      writeValue(1, out);
-      writeValue(2, err);
-      g_object_unref(out);
-      g_object_unref(err);
-    }
-    if (outcome) g_object_unref(outcome);
-    g_object_unref(argv);
-    g_object_unref(command);
+  JSValueRef exception = nullptr;
+  JSEvaluateScript(context, makeString(source.c_str()).get(), nullptr,
+                   makeString(uri.c_str()).get(), 1, &exception);
+  if (exception) {
+    reportFailure(context, exception);
+    return 1;
   }
-  // The process ends right after: the context's memory goes with it, unfreed, which
+  std::vector<JSValueRef> arguments;
+  for (int i = 0; i < run->argc; i++) arguments.push_back(stringFromUtf8(context, run->argv[i]));
+  JSObjectRef argv = JSObjectMakeArray(context, arguments.size(), arguments.data(), nullptr);
+  JSObjectRef command =
+      JSValueToObject(context, property(context, global, "quorvaneCommand"), nullptr);
+  JSValueRef argvValue = argv;
+  JSValueRef outcome =
+      command ? JSObjectCallAsFunction(context, command, nullptr, 1, &argvValue, &exception)
+              : nullptr;
+  if (!exception && outcome && JSValueIsUndefined(context, outcome)) {
+    // An asynchronous rule: its promise settled in the jobs the engine ran as the call
+    // returned, and left the outcome behind.
+    outcome = property(context, global, "quorvaneOutcome");
+  }
+  if (exception) {
+    // A rule that failed in a way it did not foresee: a failure of this input.
+    reportFailure(context, exception);
+    return 1;
+  }
+  if (!outcome || !JSValueIsObject(context, outcome)) return 1;
+  JSObjectRef result = JSValueToObject(context, outcome, nullptr);
+  const int status =
+      static_cast<int>(JSValueToNumber(context, property(context, result, "status"), nullptr));
+  writeValue(context, 1, property(context, result, "stdout"));
+  if (JSValueToBoolean(context, property(context, result, "lineEnd"))) writeAll(1, "\n", 1);
+  writeValue(context, 2, property(context, result, "stderr"));
+  // The process ends right after: the context's memory goes with it, unreleased, which
   // saves collecting a heap that may hold the whole input several times over.
   return status;
 }

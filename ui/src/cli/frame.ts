@@ -33,7 +33,9 @@ export type Runner = (context: Context) => Output | Promise<Output>
 
 export interface Outcome {
   status: number
-  stdout?: Output
+  stdout?: string | Uint8Array
+  /** Whether a line end follows stdout. */
+  lineEnd?: boolean
   stderr?: string
 }
 
@@ -47,7 +49,8 @@ function readBytes(path: string | undefined, t: Translate): Uint8Array {
   }
 }
 
-const text = (value: string): Outcome => ({ status: 0, stdout: `${value}\n` })
+// The line end goes out after the text (no copy of a large text to append it).
+const text = (value: string): Outcome => ({ status: 0, stdout: value, lineEnd: true })
 const usageFailure = (message: string, usageText: string): Outcome => ({ status: 2, stderr: `${message}\n${usageText}\n` })
 
 function toOutcome(output: Output): Outcome {
