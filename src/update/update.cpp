@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto kProgressTick = std::chrono::milliseconds(200);
+constexpr const char* kCannotReplace = "程序所在的文件夹不可写入，请通过系统的软件包管理器更新";
 
 std::string errnoText(const std::string& op, const std::string& path, int error) {
   return op + " " + path + ": " + std::strerror(error);
@@ -130,6 +131,7 @@ bridge::Json ToJson(const CheckUpdateResult& result) {
   out["hasUpdate"] = result.hasUpdate;
   out["version"] = result.version;
   out["conf"] = result.conf ? config::ToJson(*result.conf) : bridge::Json::object();
+  out["canReplace"] = result.canReplace;
   return out;
 }
 
@@ -227,7 +229,16 @@ Updater::~Updater() {
 CheckUpdateResult Updater::CheckUpdate() {
   // The manifest always comes from the update server's base address; the settings
   // cannot move it.
-  return checkUpdate(options_.manifestUrl, config::Current().version, options_.platformKey, options_.limits);
+  CheckUpdateResult result = checkUpdate(options_.manifestUrl, config::Current().version,
+                                         options_.platformKey, options_.limits);
+  result.canReplace = canReplace();
+  return result;
+}
+
+bool Updater::canReplace() const {
+  const std::string& exe = options_.executablePath;
+  if (exe.empty()) return false;
+  return ::access(fs::path(exe).parent_path().c_str(), W_OK | X_OK) == 0;
 }
 
 bool Updater::isDownloaded(const std::string& md5) const {
@@ -261,6 +272,14 @@ void Updater::Update(const config::Update& update) {
     return;
   }
   const config::Binary entry = it->second;
+  if (!canReplace()) {
+    // Nothing is downloaded that could not be put in place.
+    std::lock_guard lock(job->mu);
+    job->progress.total = SizeText(entry.byteLength);
+    job->progress.errorMsg = kCannotReplace;
+    job->progress.finished = true;
+    return;
+  }
   const std::string total = SizeText(entry.byteLength);
   const bool staged = isDownloaded(entry.md5);  // reads the file: outside the lock
   std::unique_lock lock(job->mu);

@@ -30,6 +30,10 @@ struct CheckUpdateResult {
   bool hasUpdate = false;
   std::string version;
   std::optional<config::Conf> conf;  // absent when the check failed
+  // Whether this program can replace its own executable (its folder is writable). A copy
+  // installed by the system's package manager cannot: it is updated through that, and
+  // the page tells so instead of offering the download.
+  bool canReplace = true;
 };
 bridge::Json ToJson(const CheckUpdateResult& result);
 void to_json(bridge::Json& j, const CheckUpdateResult& result);
@@ -86,6 +90,8 @@ class Updater {
 
   // Whether E + ".tmp" exists with the expected MD5 (upper-case hex).
   bool isDownloaded(const std::string& md5) const;
+  // Whether E's folder is writable, so that E can be replaced by renaming over it.
+  bool canReplace() const;
 
  private:
   // One download: its progress record and its cancellation scope.

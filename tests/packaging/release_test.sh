@@ -3,7 +3,9 @@
 # build folder beside BUILD_DIR, carrying a test update key) and the build in BUILD_DIR.
 # scripts/release writes both trees; the newer one, signed, is served from a local
 # server; the older program, running, checks it, downloads and verifies the package,
-# replaces its own file and restarts on the new version with the same arguments.
+# replaces its own file and restarts on the new version with the same arguments. A copy
+# in a folder its user cannot write (as the package manager installs it) is told of the
+# new version but downloads nothing.
 # Usage: release_test.sh SOURCE_DIR BUILD_DIR SERVE_TREE
 set -uo pipefail
 source=$(realpath "$1") build=$(realpath "$2") serve_tree=$(realpath "$3")
@@ -87,20 +89,25 @@ mkdir -p "$work/bin" "$work/home"
 exe=$work/bin/quorvane
 cp "$work/unpacked-old/quorvane" "$exe"
 chmod 0755 "$exe"
-notify_port=$(( 40000 + RANDOM % 20000 ))
-(
-  cd "$work/home"
-  exec env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" QUORVANE_SHELL=browser QUORVANE_LISTEN=127.0.0.1:0 \
-    QUORVANE_NOTIFY_PORT=$notify_port QUORVANE_UPDATE_BASE="$base" QUORVANE_ANALYTICS_URL=http://127.0.0.1:9 \
-    "$exe" -page json-editor
-) >"$work/program.log" 2>&1 &
+# start LOG HOME EXE [ARGS...]: the program in browser mode with its own home and ports.
+start() {
+  local log=$1 home=$2
+  shift 2
+  (
+    cd "$home"
+    exec env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" QUORVANE_SHELL=browser QUORVANE_LISTEN=127.0.0.1:0 \
+      QUORVANE_NOTIFY_PORT=$(( 40000 + RANDOM % 20000 )) QUORVANE_UPDATE_BASE="$base" \
+      QUORVANE_ANALYTICS_URL=http://127.0.0.1:9 ${as_user:-} "$@"
+  ) >"$log" 2>&1 &
+}
+start "$work/program.log" "$work/home" "$exe" -page json-editor
 first=$!
 pids+=($first)
 
-# The address of the n-th instance that served.
+# The address of the n-th instance that served (in LOG, default the first program's).
 serving() {
   for _ in $(seq 400); do
-    line=$(grep -a '^serving ' "$work/program.log" | sed -n "$1p")
+    line=$(grep -a '^serving ' "${2:-$work/program.log}" | sed -n "$1p")
     [ -n "$line" ] && { sed 's/^serving \(http[^?]*\)\/?token=\(.*\)$/\1 \2/' <<<"$line"; return; }
     sleep 0.05
   done
@@ -144,6 +151,41 @@ args=$(tr '\0' ' ' <"/proc/$successor/cmdline" 2>/dev/null)
 [ "$args" = "$exe -page json-editor " ] || fail "restarted with the arguments: $args"
 call "$address2" "$token2" app.App.QuitApp >/dev/null
 for _ in $(seq 100); do kill -0 "$successor" 2>/dev/null || break; sleep 0.1; done
+
+# A copy its user cannot replace: root's folder, run as another user (or, when this test
+# does not run as root, a folder without write permission).
+system=$work/system/bin
+mkdir -p "$system" "$work/user-home"
+cp "$work/unpacked-old/quorvane" "$system/quorvane"
+chmod 0755 "$system/quorvane" "$work" "$work/system"
+as_user=""
+if [ "$(id -u)" = 0 ]; then
+  chown 65534:65534 "$work/user-home"
+  as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+else
+  chmod 0555 "$system"
+fi
+fetched=$(grep -c "GET /$package " "$work/server.log")
+start "$work/managed.log" "$work/user-home" "$system/quorvane"
+pids+=($!)
+as_user=""
+read -r address3 token3 <<<"$(serving 1 "$work/managed.log")"
+if [ -z "${token3:-}" ]; then
+  cat "$work/managed.log"
+  fail "the copy in a read-only folder did not serve"
+else
+  check=$(call "$address3" "$token3" update.Updater.CheckUpdate)
+  [ "$(jq -c '.result | [.hasUpdate, .version, .canReplace]' <<<"$check")" = "[true,\"$new_version\",false]" ] ||
+    fail "read-only copy's check: $check"
+  call "$address3" "$token3" update.Updater.Update "[$(jq -c .result.conf.update <<<"$check")]" >/dev/null
+  progress=$(call "$address3" "$token3" update.Updater.QueryProgress)
+  [ "$(jq -r .result.finished <<<"$progress")" = true ] && [ -n "$(jq -r .result.errorMsg <<<"$progress")" ] ||
+    fail "read-only copy's download did not refuse: $progress"
+  [ "$(grep -c "GET /$package " "$work/server.log")" = "$fetched" ] || fail "the read-only copy downloaded the package"
+  [ "$(ls -A "$system")" = quorvane ] || fail "written beside the read-only copy: $(ls -A "$system")"
+  call "$address3" "$token3" app.App.QuitApp >/dev/null
+fi
+chmod 0755 "$system"
 
 [ "$failures" = 0 ] && echo "release: $old_version updated itself to $new_version; all checks passed"
 [ "$failures" = 0 ]

@@ -205,7 +205,7 @@ TEST_F(UpdateServerTest, CheckOffersANewerVersionOnlyWithAPackageForThisPlatform
   bridge::Json json = update::ToJson(update::checkUpdate(server.url("/app.json"), "1.1.4", kPlatform, {}));
   EXPECT_EQ(json["hasUpdate"], true);
   EXPECT_EQ(json["conf"]["update"]["binaries"]["linux_amd64"]["md5"], "AB");
-  EXPECT_EQ(update::ToJson(update::CheckUpdateResult{}).dump(), R"({"hasUpdate":false,"version":"","conf":{}})");
+  EXPECT_EQ(update::ToJson(update::CheckUpdateResult{}).dump(), R"({"hasUpdate":false,"version":"","conf":{},"canReplace":true})");
 
   // 404, and a manifest address that is not https, give the empty result.
   EXPECT_EQ(update::checkUpdate(server.url("/missing.json"), "1.1.4", kPlatform, {}).version, "");

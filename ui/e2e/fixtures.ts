@@ -51,6 +51,9 @@ export interface StartOptions {
   home?: string
   /** Another copy of the program to run (tests that let it replace its own file). */
   executable?: string
+  /** Runs the program as another user (the home folder must belong to it). */
+  uid?: number
+  gid?: number
 }
 
 export async function startApp(options: StartOptions = {}): Promise<RunningApp> {
@@ -75,7 +78,7 @@ export async function startApp(options: StartOptions = {}): Promise<RunningApp> 
     QUORVANE_UPDATE_BASE: 'http://127.0.0.1:9',
     ...options.env,
   }
-  const child = spawn(options.executable ?? EXECUTABLE, options.args ?? [], { cwd: home, env })
+  const child = spawn(options.executable ?? EXECUTABLE, options.args ?? [], { cwd: home, env, uid: options.uid, gid: options.gid })
   let out = ''
   const url = await new Promise<string>((resolveUrl, reject) => {
     const timer = setTimeout(() => reject(new Error(`no serving line; output:\n${out}`)), 15_000)

@@ -6,6 +6,8 @@ export interface CheckUpdateResult {
   hasUpdate: boolean
   version: string
   conf: Conf
+  /** False when the program cannot replace its own executable (installed by the system's package manager). */
+  canReplace?: boolean
 }
 
 export interface DownloadProgress {

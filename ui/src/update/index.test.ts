@@ -80,6 +80,28 @@ describe('check routine', () => {
     expect(updateDialogs.newVersion.visible).toBe(true)
   })
 
+  it('tells a copy that cannot replace itself of the new version, once per version when silent', async () => {
+    const managed: CheckUpdateResult = { ...newer, canReplace: false }
+    for (const [answer, expected] of [
+      [managed, true],
+      [newer, false],
+      [{ ...newer, canReplace: true }, false],
+    ] as const) {
+      updateDialogs.newVersion.visible = false
+      const run = checkUpdate(true, deps(answer, 0).d)
+      await vi.runAllTimersAsync()
+      await run
+      expect(updateDialogs.newVersion.visible).toBe(true)
+      expect(updateDialogs.newVersion.managed).toBe(expected)
+    }
+    // Once seen (closing the dialog stores the version), a silent check says nothing more.
+    updateDialogs.newVersion.visible = false
+    const again = checkUpdate(true, deps(managed, 0, '1.2.0').d)
+    await vi.runAllTimersAsync()
+    await again
+    expect(updateDialogs.newVersion.visible).toBe(false)
+  })
+
   it('reports a failed check only when not silent, and is silent about being up to date', async () => {
     for (const answer of [failed, undefined]) {
       const loud = deps(answer, 10)

@@ -69,6 +69,7 @@ export async function checkUpdate(silence = false, deps: CheckDeps = defaultDeps
     if (silence && deps.ignoredVersion() === answer.version) return
     updateDialogs.loaded = true
     updateDialogs.newVersion.manifest = answer.conf
+    updateDialogs.newVersion.managed = answer.canReplace === false
     updateDialogs.newVersion.visible = true
     return
   }

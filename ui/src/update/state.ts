@@ -9,6 +9,7 @@ export const updateDialogs = reactive({
   loaded: false,
   checking: { visible: false, wanted: false },
   latest: { visible: false },
-  newVersion: { visible: false, manifest: {} as Conf },
+  /** managed: the program cannot replace itself; the update comes through the package manager. */
+  newVersion: { visible: false, manifest: {} as Conf, managed: false },
   download: { visible: false, progress: {} as DownloadProgress },
 })

@@ -1,7 +1,7 @@
 // The update dialogs against a local update server, with a copy of the program (the
 // download stages a new executable beside the running one).
 import { createHash, randomBytes } from 'node:crypto'
-import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs'
+import { chmodSync, chownSync, copyFileSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs'
 import { createServer, type Server } from 'node:http'
 import type { AddressInfo } from 'node:net'
 import { tmpdir } from 'node:os'
@@ -103,11 +103,12 @@ test.afterEach(async () => {
   rmSync(folder, { recursive: true, force: true })
 })
 
-async function start(settings?: Record<string, unknown>) {
+async function start(settings?: Record<string, unknown>, user?: { uid: number; gid: number; home: string }) {
   app = await startApp({
     executable: join(folder, 'quorvane'),
     env: { QUORVANE_UPDATE_BASE: server.base },
     settings,
+    ...user,
   })
   return app
 }
@@ -182,4 +183,45 @@ test('installing downloads with progress to success and offers the restart', asy
   expect(existsSync(join(folder, 'quorvane.tmp'))).toBe(true)
   expect(readFileSync(join(folder, 'quorvane')).equals(readFileSync(EXECUTABLE))).toBe(true)
   await expect.poll(() => running.readSettings().ignoreUpdateVersion).toBe('9.9.9')
+})
+
+// Installed by the package manager, the program's folder belongs to root: the user is
+// told of the new version and its notes, and that the update comes through the package
+// manager; nothing is downloaded. (Run as root, the test runs the program as "nobody".)
+test('a copy its user cannot replace leaves the update to the package manager, once per version', async ({ page }) => {
+  server.manifestFor('9.9.9')
+  chmodSync(folder, 0o755)
+  let user: { uid: number; gid: number; home: string } | undefined
+  if (process.getuid?.() === 0) {
+    const home = mkdtempSync(join(tmpdir(), 'quorvane-update-e2e-home-'))
+    chownSync(home, 65534, 65534)
+    user = { uid: 65534, gid: 65534, home }
+  } else {
+    chmodSync(folder, 0o555)
+  }
+  try {
+    const running = await start(undefined, user)
+    await page.goto(running.url)
+    const dialog = page.getByTestId('update-new')
+    await expect(dialog).toBeVisible({ timeout: 10_000 })
+    await expect(page.getByTestId('update-new-line')).toContainText('9.9.9')
+    await expect(page.getByTestId('update-new-line')).not.toContainText('Do you want to download updates?')
+    await expect(page.getByTestId('update-managed')).toHaveText(/installed by the system's package manager/)
+    await expect(page.getByTestId('update-notes').locator('li')).toContainText('faster start')
+    await expect(dialog.getByTestId('dialog-ok')).toHaveCount(0)
+    await expect(dialog.getByTestId('dialog-cancel')).toHaveText('Close')
+    await dialog.getByTestId('dialog-cancel').click()
+    await expect(dialog).toBeHidden()
+    await expect.poll(() => running.readSettings().ignoreUpdateVersion).toBe('9.9.9')
+    expect(readdirSync(folder)).toEqual(['quorvane'])
+
+    // The next start's silent check says nothing more about this version.
+    await page.reload()
+    await expect(page.getByTestId('home')).toBeVisible()
+    await page.waitForTimeout(3000)
+    await expect(dialog).toBeHidden()
+  } finally {
+    chmodSync(folder, 0o755)
+    if (user) rmSync(user.home, { recursive: true, force: true })
+  }
 })

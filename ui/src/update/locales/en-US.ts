@@ -13,6 +13,8 @@ export default {
   'setting.update.new.tips.label.middle': 'The current version is ',
   'setting.update.new.tips.label.suffix': 'Do you want to download updates?',
   'setting.update.new.notes': 'Release Notes',
+  'setting.update.new.managed':
+    "quorvane was installed by the system's package manager and is updated through it (the software center, or apt).",
   'setting.update.download.failed': 'Failed to download the update',
   'setting.update.download.ok': 'Download completed, restart the application to take effect',
   'setting.update.download.ing': 'Download updates...',

@@ -13,6 +13,7 @@ export default {
   'setting.update.new.tips.label.middle': '当前版本为',
   'setting.update.new.tips.label.suffix': '是否下载更新？',
   'setting.update.new.notes': '更新日志',
+  'setting.update.new.managed': 'quorvane 由系统的软件包管理器安装，请通过它更新（软件中心或 apt）。',
   'setting.update.download.failed': '下载更新失败',
   'setting.update.download.ok': '下载更新完成，请重启更新',
   'setting.update.download.ing': '下载更新中...',

@@ -13,6 +13,7 @@ export default {
   'setting.update.new.tips.label.middle': '當前版本為',
   'setting.update.new.tips.label.suffix': '是否下載更新？',
   'setting.update.new.notes': '更新日誌',
+  'setting.update.new.managed': 'quorvane 由系統的套件管理器安裝，請透過它更新（軟體中心或 apt）。',
   'setting.update.download.failed': '下載更新失敗',
   'setting.update.download.ok': '下載更新完成，請重啟更新',
   'setting.update.download.ing': '下載更新中...',
