@@ -39,7 +39,7 @@ export CCACHE_BASEDIR=$source CCACHE_NOHASHDIR=true
 cmake -S "$source" -B "$old_build" -G Ninja "${launcher[@]}" -DQUORVANE_TESTS=OFF \
   -DQUORVANE_VERSION=$old_version -DQUORVANE_UPDATE_PUBLIC_KEY="$public" \
   -DQUORVANE_UI_DIST="$(sed -n 's/^QUORVANE_UI_DIST:[A-Z]*=//p' "$build/CMakeCache.txt")" >"$work/build.log" 2>&1 &&
-  cmake --build "$old_build" --target quorvane -j"${QUORVANE_TEST_JOBS:-2}" >>"$work/build.log" 2>&1 ||
+  cmake --build "$old_build" -j"${QUORVANE_TEST_JOBS:-2}" >>"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; die "building the older release"; }
 
 # The update server: serving the newer tree (written once the address is known).
