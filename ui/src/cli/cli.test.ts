@@ -488,7 +488,7 @@ describe('help', () => {
       const run = quorvane(['completion', shell])
       expect(run.status).toBe(0)
       expect(run.stdout.toString()).toContain('base64')
-      const check = spawnSync(shell, ['-n'], { input: run.stdout })
+      const check = spawnSync(shell, ['-n', file(run.stdout)])
       // A shell that is not installed is not checked here.
       if (check.error) continue
       expect(check.status, `${shell}: ${check.stderr}`).toBe(0)

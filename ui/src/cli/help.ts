@@ -98,7 +98,7 @@ complete -o default -F _${PROGRAM} ${PROGRAM}
 }
 
 /** Text inside zsh's [description] and 'quoted' specs. */
-const zshText = (text: string) => text.replace(/'/g, `'\\''`).replace(/([[\]:\\])/g, '\\$1')
+const zshText = (text: string) => text.replace(/([[\]:\\])/g, '\\$1').replace(/'/g, `'\\''`)
 
 function zsh(t: Translate): string {
   const tools = [...COMMANDS.map((c) => [c.name, t(`cli.${c.name}`)]), ['help', t('cli.help')], ['completion', t('cli.completion')]]
