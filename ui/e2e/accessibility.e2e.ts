@@ -1,0 +1,46 @@
+// Every page and the settings dialog, in both themes, checked by axe-core: no serious or
+// critical finding (WCAG 2 A and AA rules).
+import AxeBuilder from '@axe-core/playwright'
+import type { Page } from '@playwright/test'
+import { test, expect, startApp } from './fixtures'
+import { registry } from '../src/router/registry'
+
+test.describe.configure({ mode: 'parallel' })
+
+async function findings(page: Page, include?: string) {
+  let builder = new AxeBuilder({ page }).withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'])
+  if (include) builder = builder.include(include)
+  const result = await builder.analyze()
+  return result.violations
+    .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)
+}
+
+for (const theme of ['light', 'dark'] as const) {
+  test(`every page passes the accessibility checks in the ${theme} theme`, async ({ page }) => {
+    test.setTimeout(240_000)
+    const app = await startApp({ settings: { appearance: { theme, themeMode: theme } } })
+    try {
+      await page.goto(app.url)
+      const report: Record<string, string[]> = {}
+      for (const tool of registry) {
+        await page.evaluate((path) => (location.hash = `#${path}`), tool.path)
+        await expect(page.getByTestId('page-title')).toBeVisible()
+        // Let the page's own loading (editors, lazy parts) settle.
+        await page.waitForTimeout(400)
+        const found = await findings(page)
+        if (found.length) report[tool.name] = found
+      }
+      await page.getByTestId('open-setting').click()
+      for (const tab of await page.getByRole('tab').all()) {
+        await tab.click()
+        await page.waitForTimeout(200)
+        const found = await findings(page, '[data-testid="setting-dialog"]')
+        if (found.length) report[`settings: ${await tab.textContent()}`] = found
+      }
+      expect(report).toEqual({})
+    } finally {
+      await app.stop()
+    }
+  })
+}
