@@ -26,8 +26,12 @@ for (const theme of ['light', 'dark'] as const) {
       for (const tool of registry) {
         await page.evaluate((path) => (location.hash = `#${path}`), tool.path)
         await expect(page.getByTestId('page-title')).toBeVisible()
-        // Let the page's own loading (editors, lazy parts) settle.
-        await page.waitForTimeout(400)
+        // Let the page's own loading (editors, work in progress) settle.
+        await expect(page.locator('[data-testid="code-editor"][data-ready="false"]')).toHaveCount(0, { timeout: 30_000 })
+        await expect(page.locator('.arco-spin-loading')).toHaveCount(0, { timeout: 30_000 })
+        await page.waitForTimeout(300)
+        // Every page has its heading: the page's title.
+        await expect(page.getByRole('heading', { level: 1 })).toHaveCount(1)
         const found = await findings(page)
         if (found.length) report[tool.name] = found
       }

@@ -3,6 +3,7 @@ import { createPinia } from 'pinia'
 import '@arco-design/web-vue/es/style/index.css'
 import './styles/theme.css'
 import './styles/base.css'
+import './styles/contrast.css'
 import App from './App.vue'
 import { router, publishPageList } from './router'
 import { i18n, setLocale } from './locales'
@@ -10,6 +11,7 @@ import { useSettingStore, loadSettings } from './stores/setting'
 import { EventsReady } from './bridge/events'
 import { onClipboardUnavailable } from './bridge/browserClipboard'
 import { installErrorReport } from './trace'
+import { installAccessibility } from './components/accessibility'
 
 async function start() {
   const app = createApp(App)
@@ -21,6 +23,7 @@ async function start() {
     (reason) => void import('./composables/toast').then(({ toastError }) => toastError(i18n.global.t('kit.clipboard.unavailable', { reason }))),
   )
   app.mount('#app')
+  installAccessibility()
   await publishPageList()
   // A page requested by a launcher at start arrives once the handlers are in place.
   await router.isReady()

@@ -6,4 +6,11 @@ export default {
   'kit.tips': 'Tips',
   'kit.clear': 'Clear',
   'kit.large': 'Large text: only the visible rows are drawn. Ctrl+A selects all, typing and pasting add at the end.',
+  'kit.source': 'Convert from',
+  'kit.targets': 'Convert to',
+  'kit.output': 'Output',
+  'kit.offset': 'UTC offset',
+  'kit.input': 'Input',
+  'kit.original': 'Original text',
+  'kit.modified': 'Changed text',
 }

@@ -6,4 +6,11 @@ export default {
   'kit.tips': '提示',
   'kit.clear': '清空',
   'kit.large': '大文本：只绘制可见的行。Ctrl+A 全选，输入和粘贴的内容追加到末尾。',
+  'kit.source': '转换自',
+  'kit.targets': '转换为',
+  'kit.output': '输出',
+  'kit.offset': 'UTC 偏移',
+  'kit.input': '输入',
+  'kit.original': '原文本',
+  'kit.modified': '修改后的文本',
 }

@@ -6,4 +6,11 @@ export default {
   'kit.tips': '提示',
   'kit.clear': '清空',
   'kit.large': '大文字：只繪製可見的行。Ctrl+A 全選，輸入和貼上的內容追加到末尾。',
+  'kit.source': '轉換自',
+  'kit.targets': '轉換為',
+  'kit.output': '輸出',
+  'kit.offset': 'UTC 偏移',
+  'kit.input': '輸入',
+  'kit.original': '原文字',
+  'kit.modified': '修改後的文字',
 }

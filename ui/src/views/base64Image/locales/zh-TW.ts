@@ -5,4 +5,6 @@ export default {
   'base64.import': '導入',
   'base64.save': '保存',
   'base64.drag': '拖入文件解碼',
+  'base64.image.text': '圖片的 Base64 文字',
+  'base64.image.picture': '解碼後的圖片',
 }

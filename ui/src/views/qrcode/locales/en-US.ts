@@ -16,4 +16,10 @@ export default {
   'qrcode.error.content.limit': 'Limit length to',
   'qrcode.error.gen.failed': 'Generation failed',
   'qrcode.ok': 'OK',
+  'qrcode.text': 'Text of the QR code',
+  'qrcode.image': 'The QR code',
+  'qrcode.level': 'Error correction level',
+  'qrcode.opacity': 'Background opacity',
+  'qrcode.logo.width': 'Logo width',
+  'qrcode.logo.height': 'Logo height',
 }

@@ -16,4 +16,10 @@ export default {
   'qrcode.error.content.limit': '限制长度为',
   'qrcode.error.gen.failed': '生成失败',
   'qrcode.ok': '好的',
+  'qrcode.text': '二维码的文本',
+  'qrcode.image': '二维码',
+  'qrcode.level': '纠错级别',
+  'qrcode.opacity': '背景不透明度',
+  'qrcode.logo.width': 'Logo 宽度',
+  'qrcode.logo.height': 'Logo 高度',
 }

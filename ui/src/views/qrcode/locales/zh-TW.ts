@@ -16,4 +16,10 @@ export default {
   'qrcode.error.content.limit': '限制長度為',
   'qrcode.error.gen.failed': '生成失敗',
   'qrcode.ok': '好的',
+  'qrcode.text': 'QR 碼的文字',
+  'qrcode.image': 'QR 碼',
+  'qrcode.level': '糾錯等級',
+  'qrcode.opacity': '背景不透明度',
+  'qrcode.logo.width': 'Logo 寬度',
+  'qrcode.logo.height': 'Logo 高度',
 }
