@@ -1,6 +1,6 @@
 // The editor's light and dark themes: the built-in ones with the colours that fall below
-// a contrast of 4.5:1 on their background raised (line numbers, and the light theme's red,
-// magenta and grey tokens of SQL and XML).
+// a contrast of 4.5:1 on their background raised (line numbers, the red, magenta and grey
+// tokens of SQL and XML).
 import type { EditorRuntime } from './types'
 
 export const LIGHT = 'quorvane-light'
@@ -27,7 +27,7 @@ export function defineThemes(runtime: EditorRuntime) {
   editor.defineTheme(DARK, {
     base: 'vs-dark',
     inherit: true,
-    rules: [],
+    rules: [{ token: 'string.sql', foreground: 'f48771' }],
     colors: { 'editorLineNumber.foreground': '#a6a6a6', 'editorLineNumber.dimmedForeground': '#8c8c8c' },
   })
 }
