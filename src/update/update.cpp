@@ -28,6 +28,14 @@ namespace fs = std::filesystem;
 constexpr auto kProgressTick = std::chrono::milliseconds(200);
 constexpr const char* kCannotReplace = "程序所在的文件夹不可写入，请通过系统的软件包管理器更新";
 
+// What the update server may send and a package may unpack to. A manifest is a settings
+// document of a few kilobytes; a package holds one executable of some megabytes. Beyond
+// these a transfer or an unpacking is refused before it fills memory or the disk.
+constexpr std::uint64_t kMaxManifestBytes = 1u << 20;
+constexpr std::uint64_t kMaxPackageBytes = 256u << 20;
+constexpr std::uint64_t kMaxUnpackedBytes = 512u << 20;
+constexpr std::size_t kMaxPackageEntries = 64;
+
 std::string errnoText(const std::string& op, const std::string& path, int error) {
   return op + " " + path + ": " + std::strerror(error);
 }
@@ -49,8 +57,16 @@ void syncFolder(const std::string& path) {
 
 // Downloads url into the file at path (created or emptied), counting the bytes in
 // `received`. A cancelled transfer ends early; its partial file is removed.
-std::string download(const std::string& url, const std::string& path, std::atomic<std::uint64_t>& received,
-                     const std::atomic<bool>& cancel, const utils::http::Limits& limits, bool* cancelled) {
+// The package is never longer than `expected` (its length in the manifest; 0 when the
+// manifest does not say), nor than kMaxPackageBytes, and with a length in the manifest it
+// must have exactly that length.
+std::string download(const std::string& url, const std::string& path, std::uint64_t expected,
+                     std::atomic<std::uint64_t>& received, const std::atomic<bool>& cancel,
+                     const utils::http::Limits& limits, bool* cancelled) {
+  if (expected > kMaxPackageBytes) {
+    return "更新包过大：清单所写的 " + std::to_string(expected) + " 字节超过上限 " +
+           std::to_string(kMaxPackageBytes) + " 字节";
+  }
   std::string error;
   const int fd = utils::tarzip::createFile(path, &error);
   if (fd < 0) return error;
@@ -58,6 +74,9 @@ std::string download(const std::string& url, const std::string& path, std::atomi
   request.url = url;
   request.cancel = &cancel;
   request.limits = limits;
+  // Every hop of a redirect chain, not only the first and the last address.
+  request.allowAddress = IsAllowedAddress;
+  request.maxBodyBytes = expected != 0 ? expected : kMaxPackageBytes;
   long status = 0;
   request.onResponse = [&status](long code, std::int64_t) {
     status = code;
@@ -92,12 +111,21 @@ std::string download(const std::string& url, const std::string& path, std::atomi
   if (!writeError.empty() || !response.ok()) {
     // Nothing half-received is kept.
     ::unlink(path.c_str());
+    if (!response.refusedAddress.empty()) return "拒绝不安全的下载地址:" + response.refusedAddress;
+    if (response.tooLarge) {
+      return "更新包大小与清单不符：超过 " + std::to_string(request.maxBodyBytes) + " 字节";
+    }
     return writeError.empty() ? response.error : writeError;
   }
   if (status != 200) return "状态码：" + std::to_string(status);
   if (!IsAllowedAddress(response.effectiveUrl)) {
     ::unlink(path.c_str());
     return "拒绝不安全的下载地址:" + response.effectiveUrl;
+  }
+  if (expected != 0 && received != expected) {
+    ::unlink(path.c_str());
+    return "更新包大小与清单不符：收到 " + std::to_string(received.load()) + " 字节，应为 " +
+           std::to_string(expected) + " 字节";
   }
   if (!synced) return errnoText("sync", path, errno);
   return "";
@@ -110,7 +138,17 @@ std::string fetchText(const std::string& url, const utils::http::Limits& limits)
     std::cout << "http get error: refused address (https only) " << url << std::endl;
     return "";
   }
-  const utils::http::Response response = utils::http::Get(url, limits);
+  utils::http::Request request;
+  request.url = url;
+  request.limits = limits;
+  request.allowAddress = IsAllowedAddress;
+  request.maxBodyBytes = kMaxManifestBytes;
+  const utils::http::Response response = utils::http::Perform(request);
+  if (!response.refusedAddress.empty()) {
+    std::cout << "http get error: refused address (https only) " << response.refusedAddress
+              << std::endl;
+    return "";
+  }
   if (!response.ok()) {
     std::cout << "http get error: " << response.error << std::endl;
     return "";
@@ -330,7 +368,8 @@ std::string Updater::stage(const config::Binary& entry, const std::atomic<bool>&
 
   const std::string package = exe + ".tar.gz";
   bool cancelled = false;
-  if (std::string error = download(entry.url, package, received, cancel, options_.limits, &cancelled);
+  if (std::string error = download(entry.url, package, entry.byteLength, received, cancel,
+                                   options_.limits, &cancelled);
       !error.empty()) {
     return error;
   }
@@ -354,13 +393,23 @@ std::string Updater::stage(const config::Binary& entry, const std::atomic<bool>&
     fs::remove_all(folder, ec);
     ::unlink(package.c_str());
   };
-  if (std::string error = utils::tarzip::DeCompress(package, folder); !error.empty()) {
+  // Every entry inside the unpack folder (a name without the leading "/" would land
+  // beside it, next to the executable), and no more than a package holds.
+  utils::tarzip::Limits limits;
+  limits.maxBytes = kMaxUnpackedBytes;
+  limits.maxEntries = kMaxPackageEntries;
+  limits.namesUnderPrefix = true;
+  if (std::string error = utils::tarzip::DeCompress(package, folder, limits); !error.empty()) {
     cleanUp();
-    return error;
+    return "更新包无效：" + error;
   }
   const std::string unpacked = folder + "/quorvane";
   struct stat st {};
-  if (::lstat(unpacked.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || utils::md5::Md5(unpacked) != entry.md5) {
+  if (::lstat(unpacked.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    cleanUp();
+    return "更新包无效：没有新程序的条目 \"/quorvane\"";
+  }
+  if (utils::md5::Md5(unpacked) != entry.md5) {
     cleanUp();
     return "下载的更新已损坏（校验和不符）";
   }

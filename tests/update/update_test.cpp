@@ -1,24 +1,27 @@
 // Self-update against a local update server: the version rule, size texts, where updates
 // may come from, the check, the download with its failures, signatures, and replacing
 // the executable.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <chrono>
-#include <filesystem>
-#include <thread>
+#include "update/update.h"
 
 #include <cryptopp/base64.h>
 #include <cryptopp/hex.h>
 #include <cryptopp/osrng.h>
 #include <cryptopp/xed25519.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <thread>
 
 #include "config/config.h"
 #include "support/local_http_server.h"
 #include "support/temp_home.h"
 #include "update/address.h"
 #include "update/signature.h"
-#include "update/update.h"
 #include "update/version.h"
 #include "utils/md5/md5.h"
 #include "utils_tarzip/archive_maker.h"
@@ -38,6 +41,46 @@ std::string tarOf(const std::string& name, const std::string& content) {
   entry.name = name;
   entry.content = content;
   return quorvane::testing::MakeTar({entry});
+}
+
+// One gzip member holding the bytes.
+std::string gzipOf(const std::string& data) {
+  z_stream z{};
+  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&z, data.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// A package of a few megabytes that unpacks to `gibibytes` GiB of zeros under the name
+// "/quorvane": a tar header declaring that size (in the base-256 form of large sizes),
+// then gzip members of 64 MiB of zeros each, which a gzip reader joins into one stream.
+std::string gzipBomb(int gibibytes) {
+  std::string header(512, '\0');
+  std::memcpy(header.data(), "/quorvane", 9);
+  std::memcpy(header.data() + 100, "0000755", 7);
+  std::memcpy(header.data() + 108, "0000000", 7);
+  std::memcpy(header.data() + 116, "0000000", 7);
+  std::uint64_t size = static_cast<std::uint64_t>(gibibytes) << 30;
+  header[124] = static_cast<char>(0x80);
+  for (int i = 135; i > 124; --i, size >>= 8) header[i] = static_cast<char>(size & 0xff);
+  std::memcpy(header.data() + 136, "00000000000", 11);
+  header[156] = '0';
+  std::memcpy(header.data() + 257, "ustar\00000", 8);
+  std::memset(header.data() + 148, ' ', 8);
+  unsigned sum = 0;
+  for (unsigned char c : header) sum += c;
+  std::snprintf(header.data() + 148, 8, "%06o", sum);
+  std::string bomb = gzipOf(header);
+  const std::string zeros = gzipOf(std::string(64u << 20, '\0'));
+  for (int i = 0; i < gibibytes * 16; ++i) bomb += zeros;
+  return bomb;
 }
 
 TEST(VersionRule, ComparesPieceByPieceAsNumbers) {
@@ -133,6 +176,45 @@ class UpdateServerTest : public ::testing::Test {
         return false;
       });
     });
+    // A redirect chain whose middle hop is a plain-http address that is not loopback by
+    // its text (an IPv4-mapped IPv6 address), though it reaches this server.
+    server.server().Get("/hop1", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://[::ffff:127.0.0.1]:" + std::to_string(server.port()) + "/hop2");
+    });
+    server.server().Get("/hop2", [this](const httplib::Request&, httplib::Response& res) {
+      ++middleHops;
+      res.set_redirect(server.url(hopTarget));
+    });
+    server.server().Get("/loopback-hop", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(server.url(hopTarget));
+    });
+    // 100 MB of manifest, with its length announced or in chunks; counts what got out.
+    auto huge = [this](bool announced) {
+      return [this, announced](const httplib::Request&, httplib::Response& res) {
+        const std::size_t total = 100u << 20;
+        auto provide = [this, total](std::size_t offset, httplib::DataSink& sink) {
+          static const std::string block(64 * 1024, ' ');
+          if (offset >= total) {
+            sink.done();
+            return true;
+          }
+          if (!sink.write(block.data(), block.size())) return false;
+          hugeSent += block.size();
+          return true;
+        };
+        if (announced) {
+          res.set_content_provider(
+              total, "application/json",
+              [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                return provide(offset, sink);
+              });
+        } else {
+          res.set_chunked_content_provider("application/json", provide);
+        }
+      };
+    };
+    server.server().Get("/huge.json", huge(true));
+    server.server().Get("/huge-chunked.json", huge(false));
     server.Start();
   }
 
@@ -173,6 +255,9 @@ class UpdateServerTest : public ::testing::Test {
   std::string package;
   std::string manifest;
   std::atomic<int> packageRequests{0};
+  std::atomic<int> middleHops{0};
+  std::string hopTarget = "/binaries/q.tar.gz";
+  std::atomic<std::size_t> hugeSent{0};
   int restarts = 0;
   quorvane::testing::LocalHttpServer server;
 };
@@ -256,22 +341,48 @@ TEST_F(UpdateServerTest, DownloadStagesTheCheckedExecutableAndLeavesNothingElse)
 
 TEST_F(UpdateServerTest, EveryBadPackageFailsClosed) {
   const std::string good = package;
+  // The server sends this package, and the manifest names its length.
+  auto serve = [&](std::string bytes) {
+    return [&, bytes](config::Binary& b) {
+      package = bytes;
+      b.byteLength = package.size();
+    };
+  };
+  std::vector<quorvane::testing::TarEntry> many;
+  for (int i = 0; i < 65; ++i)
+    many.push_back(quorvane::testing::File("/f" + std::to_string(i), "x"));
   struct Case {
     const char* what;
     std::function<void(config::Binary&)> prepare;
     std::string error;  // "" for any non-empty error
   } cases[] = {
       {"404", [&](config::Binary& b) { b.url = server.url("/nothing.tar.gz"); }, "状态码：404"},
-      {"not gzip", [&](config::Binary&) { package = "plain text, not gzip"; }, ""},
-      {"wrong file", [&](config::Binary&) { package = tarOf("/other", newContent); },
-       "下载的更新已损坏（校验和不符）"},
+      {"not gzip", serve("plain text, not gzip"), ""},
+      {"wrong file", serve(tarOf("/other", newContent)),
+       "更新包无效：没有新程序的条目 \"/quorvane\""},
+      // What "tar czf p.tar.gz quorvane" makes: the entry would land beside the unpack
+      // folder, so nothing of it is written.
+      {"entry without a leading slash", serve(tarOf("quorvane", newContent)),
+       "更新包无效：archive entry \"quorvane\" does not begin with \"/\""},
       {"wrong md5", [&](config::Binary& b) { b.md5 = "00000000000000000000000000000000"; },
        "下载的更新已损坏（校验和不符）"},
-      {"lower-case md5", [&](config::Binary& b) {
+      {"lower-case md5",
+       [&](config::Binary& b) {
          for (char& c : b.md5) c = static_cast<char>(std::tolower(c));
-       }, "下载的更新已损坏（校验和不符）"},
-      {"truncated", [&](config::Binary&) { package = good.substr(0, good.size() / 2); }, ""},
-      {"escaping entry", [&](config::Binary&) { package = tarOf("/../quorvane", "evil"); }, ""},
+       },
+       "下载的更新已损坏（校验和不符）"},
+      {"truncated", serve(good.substr(0, good.size() / 2)), ""},
+      {"escaping entry", serve(tarOf("/../quorvane", "evil")), ""},
+      // Sizes: longer or shorter than the manifest says, a gzip bomb of 4 GiB of zeros,
+      // more entries than a package holds.
+      {"longer than announced", [&](config::Binary& b) { b.byteLength = package.size() - 1; },
+       "更新包大小与清单不符：超过 " + std::to_string(good.size() - 1) + " 字节"},
+      {"shorter than announced", [&](config::Binary& b) { b.byteLength = package.size() + 1; },
+       "更新包大小与清单不符：收到 " + std::to_string(good.size()) + " 字节，应为 " +
+           std::to_string(good.size() + 1) + " 字节"},
+      {"gzip bomb", serve(gzipBomb(4)), "更新包无效：archive unpacks to more than 536870912 bytes"},
+      {"many entries", serve(quorvane::testing::MakeTar(many)),
+       "更新包无效：archive holds more than 64 entries"},
       {"http elsewhere", [&](config::Binary& b) { b.url = "http://dl.example.com/q.tar.gz"; },
        "拒绝不安全的下载地址:http://dl.example.com/q.tar.gz"},
       {"stalled server", [&](config::Binary& b) { b.url = server.url("/stall.tar.gz"); }, ""},
@@ -306,6 +417,46 @@ TEST_F(UpdateServerTest, EveryBadPackageFailsClosed) {
   auto p = updater.QueryProgress();
   EXPECT_TRUE(p.finished);
   EXPECT_EQ(p.errorMsg, "未发现与系统适配的更新包");
+}
+
+// Every hop of a redirect chain must be https or loopback http, not only the first and the
+// last: the middle hop here is never asked.
+TEST_F(UpdateServerTest, EveryRedirectHopIsChecked) {
+  const std::string middle = "http://[::ffff:127.0.0.1]:" + std::to_string(server.port()) + "/hop2";
+  update::Updater updater(options());
+  updater.Update(record(entry("/hop1")));
+  auto p = updater.QueryProgress();
+  EXPECT_TRUE(p.finished);
+  EXPECT_EQ(p.errorMsg, "拒绝不安全的下载地址:" + middle);
+  EXPECT_FALSE(fs::exists(exe + ".tmp"));
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+
+  manifest = R"({"version":"9.0.0","update":{"binaries":{"linux_amd64":{"url":")" +
+             server.url("/binaries/q.tar.gz") + R"(","byteLength":5,"md5":"AB"}}}})";
+  hopTarget = "/app.json";
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(update::checkUpdate(server.url("/hop1"), "1.1.4", kPlatform, {}).version, "");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "http get error: refused address (https only) " + middle + "\n");
+  EXPECT_EQ(middleHops, 0);
+  // A redirect through loopback addresses only is followed.
+  EXPECT_EQ(update::checkUpdate(server.url("/loopback-hop"), "1.1.4", kPlatform, {}).version,
+            "9.0.0");
+}
+
+// A manifest of 100 MB is not read whole, whether its length is announced or not.
+TEST_F(UpdateServerTest, AHugeManifestIsRefusedEarly) {
+  for (const char* path : {"/huge.json", "/huge-chunked.json"}) {
+    SCOPED_TRACE(path);
+    hugeSent = 0;
+    ::testing::internal::CaptureStdout();
+    const auto result = update::checkUpdate(server.url(path), "1.1.4", kPlatform, {});
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result.version, "");
+    EXPECT_EQ(out, "http get error: answer larger than 1048576 bytes\n");
+    // What left the server before the client stopped: far less than the whole.
+    EXPECT_LT(hugeSent.load(), 20u << 20);
+  }
 }
 
 TEST_F(UpdateServerTest, CancelEndsTheDownloadAndStagesNothing) {

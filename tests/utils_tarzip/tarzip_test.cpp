@@ -88,6 +88,44 @@ TEST(DeCompress, RefusesEntriesThatLeaveTheTargetOrAreNotRegularFiles) {
   EXPECT_FALSE(fs::exists(dir / "escaped"));
 }
 
+// Limits refuse the entry that breaks them before any of it is written; the entries
+// before it stay (the caller removes its unpack folder).
+TEST(DeCompress, LimitsRefuseTheEntryThatBreaksThem) {
+  struct Case {
+    const char* what;
+    std::vector<TarEntry> entries;
+    Limits limits;
+    std::string error;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"count",
+       {File("/a", "1"), File("/b", "2"), File("/c", "3")},
+       {0, 2, false},
+       "archive holds more than 2 entries",
+       {"a", "b"}},
+      {"bytes",
+       {File("/a", "1234"), File("/b", "5678")},
+       {6, 0, false},
+       "archive unpacks to more than 6 bytes",
+       {"a"}},
+      {"exact bytes", {File("/a", "1234"), File("/b", "56")}, {6, 2, true}, "", {"a", "b"}},
+      {"plain name",
+       {File("/a", "1"), File("b", "2")},
+       {0, 0, true},
+       "archive entry \"b\" does not begin with \"/\"",
+       {"a"}},
+      {"plain name allowed", {File("b", "2")}, {0, 0, false}, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "x.tar.gz", MakeTar(c.entries));
+    fs::create_directory(dir / "out");
+    EXPECT_EQ(DeCompress(dir / "x.tar.gz", dir / "out", c.limits), c.error);
+    EXPECT_EQ(listTree(dir / "out"), c.written);
+  }
+}
+
 TEST(DeCompress, DamagedOrForeignFilesFailWithoutWriting) {
   const std::string good = MakeTar({File("/quorvane", std::string(200000, 'q'))});
   struct Case {

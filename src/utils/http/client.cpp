@@ -139,7 +139,28 @@ struct Transfer {
     }
     if (request->onResponse && !request->onResponse(response->status, length))
       stoppedByCaller = true;
+    if (!stoppedByCaller && length > 0 && overLimit(static_cast<std::uint64_t>(length))) {
+      refuseBody();
+      return false;
+    }
     return !stoppedByCaller;
+  }
+
+  bool overLimit(std::uint64_t bytes) const {
+    return request->maxBodyBytes != 0 && bytes > request->maxBodyBytes;
+  }
+
+  void refuseBody() {
+    response->tooLarge = true;
+    stop("answer larger than " + std::to_string(request->maxBodyBytes) + " bytes");
+  }
+
+  // False (and the transfer stopped) when the address may not be fetched.
+  bool allowed(const std::string& url) {
+    if (!request->allowAddress || request->allowAddress(url)) return true;
+    response->refusedAddress = url;
+    stop("refused address " + url);
+    return false;
   }
 
   bool reportProgress() {
@@ -206,7 +227,7 @@ struct Transfer {
     t->body = stream;
     t->markConnected();
     if (!t->announce()) {
-      t->finish();  // a clean stop: the body is never read
+      t->finish();  // a clean stop (or a refused body): the body is never read
       return;
     }
     t->readNext();
@@ -229,7 +250,10 @@ struct Transfer {
     }
     t->received += size;
     bool go = true;
-    if (t->cancelRequested()) {
+    if (t->overLimit(t->received)) {
+      t->refuseBody();
+      go = false;
+    } else if (t->cancelRequested()) {
       t->stop("", true);
       go = false;
     } else if (t->request->onData) {
@@ -248,11 +272,19 @@ struct Transfer {
     }
   }
 
-  static void onRestarted(SoupMessage*, gpointer data) {
+  // Emitted before the message goes out again, to the redirect's address.
+  static void onRestarted(SoupMessage* message, gpointer data) {
     auto* t = static_cast<Transfer*>(data);
     if (++t->redirects > t->request->limits.maxRedirects) {
       t->stop("Maximum (" + std::to_string(t->request->limits.maxRedirects) +
               ") redirects followed");
+      return;
+    }
+    if (GUri* uri = soup_message_get_uri(message)) {
+      char* text = g_uri_to_string(uri);
+      const std::string url = text ? text : "";
+      g_free(text);
+      t->allowed(url);
     }
   }
 
@@ -340,6 +372,8 @@ Response Perform(const Request& request) {
 
     if (t.cancelRequested()) {
       response.cancelled = true;
+      t.finish();
+    } else if (!t.allowed(request.url)) {
       t.finish();
     } else {
       soup_session_send_async(session.get(), message.get(), G_PRIORITY_DEFAULT, cancellable.get(),

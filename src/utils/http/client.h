@@ -47,6 +47,13 @@ struct Request {
   std::function<bool(std::uint64_t received, std::uint64_t total)> onProgress;
   // Set from any thread to cancel; checked on every chunk and at least once a second.
   const std::atomic<bool>* cancel = nullptr;
+  // When set, every address the transfer goes to, the first and each redirect's, must
+  // pass; the transfer stops before it connects to one that does not
+  // (Response::refusedAddress).
+  std::function<bool(const std::string& url)> allowAddress;
+  // When not zero, a body announced or found to be longer ends the transfer with an error
+  // (Response::tooLarge) once that many bytes have been received, before more are read.
+  std::uint64_t maxBodyBytes = 0;
 
   Limits limits;
 };
@@ -57,6 +64,8 @@ struct Response {
   std::string error;          // empty when the transfer completed (whatever the status)
   bool cancelled = false;     // stopped by onProgress or the cancel flag
   std::string effectiveUrl;   // the address after redirects
+  std::string refusedAddress;  // the address that allowAddress refused
+  bool tooLarge = false;       // the body was longer than maxBodyBytes
 
   bool ok() const { return error.empty(); }
 };

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -106,7 +107,8 @@ int createFile(const std::string& path, std::string* error) {
   return fd;
 }
 
-std::string DeCompress(const std::string& archivePath, const std::string& targetPrefix) {
+std::string DeCompress(const std::string& archivePath, const std::string& targetPrefix,
+                       const Limits& limits) {
   std::unique_ptr<archive, ArchiveDeleter> reader(archive_read_new());
   archive* a = reader.get();
   if (!a) return "cannot create an archive reader";
@@ -127,21 +129,37 @@ std::string DeCompress(const std::string& archivePath, const std::string& target
   const auto prefixSlash = targetPrefix.find_last_of('/');
   const std::size_t checkFrom = prefixSlash == std::string::npos ? 0 : prefixSlash + 1;
   std::vector<char> buffer(1 << 16);
+  std::size_t entries = 0;
+  std::uint64_t unpacked = 0;
+  const std::string tooLarge =
+      "archive unpacks to more than " + std::to_string(limits.maxBytes) + " bytes";
 
   for (;;) {
     archive_entry* entry = nullptr;
     const int r = archive_read_next_header(a, &entry);
     if (r == ARCHIVE_EOF) return "";
     if (r < ARCHIVE_WARN) return archiveError(a, "cannot read the archive");
+    if (limits.maxEntries != 0 && ++entries > limits.maxEntries) {
+      return "archive holds more than " + std::to_string(limits.maxEntries) + " entries";
+    }
     const char* rawName = archive_entry_pathname(entry);
     if (!rawName) return "archive entry without a usable name";
     const std::string name = rawName;
     const std::string output = targetPrefix + name;
+    if (limits.namesUnderPrefix && name.rfind('/', 0) != 0) {
+      return "archive entry \"" + name + "\" does not begin with \"/\"";
+    }
     if (hasParentElement(name, 0) || hasParentElement(output, checkFrom)) {
       return "archive entry " + name + " leaves the target folder";
     }
     if (const char* kind = specialKind(entry)) {
       return "archive entry " + name + " is a " + kind + "; only regular files are unpacked";
+    }
+    // The declared size first: an entry that would break the limit is not begun.
+    const la_int64_t declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+    if (limits.maxBytes != 0 &&
+        (declared < 0 || static_cast<std::uint64_t>(declared) > limits.maxBytes - unpacked)) {
+      return tooLarge;
     }
 
     std::string error;
@@ -152,6 +170,11 @@ std::string DeCompress(const std::string& archivePath, const std::string& target
       if (n == 0) break;
       if (n < 0) {
         error = archiveError(a, "cannot read the archive");
+        break;
+      }
+      unpacked += static_cast<std::uint64_t>(n);
+      if (limits.maxBytes != 0 && unpacked > limits.maxBytes) {
+        error = tooLarge;
         break;
       }
       if (!writeAll(fd, buffer.data(), static_cast<std::size_t>(n))) {

@@ -1,5 +1,7 @@
 #pragma once
 // Unpacking of gzip-compressed tar archives (the update packages).
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace quorvane::utils::tarzip {
@@ -15,7 +17,19 @@ namespace quorvane::utils::tarzip {
 // entry. A file that is not gzip fails before anything is written; a damaged or
 // truncated archive fails at the entry where the damage is found (files written before
 // it stay). Returns an error text, empty on success.
-std::string DeCompress(const std::string& archivePath, const std::string& targetPrefix);
+//
+// Limits (zero means none) refuse an archive before the entry that breaks them is
+// written: the entry count, and the unpacked bytes counted from each entry's declared
+// size (so a small archive that unpacks to gigabytes is refused at its header) and again
+// as they are written. With namesUnderPrefix, every name must begin with "/", so that no
+// entry lands beside the folder the prefix names.
+struct Limits {
+  std::uint64_t maxBytes = 0;
+  std::size_t maxEntries = 0;
+  bool namesUnderPrefix = false;
+};
+std::string DeCompress(const std::string& archivePath, const std::string& targetPrefix,
+                       const Limits& limits = {});
 
 // Creates the folder part of path (everything before its last "/", with missing
 // parents, mode 0755) and then the file itself, empty, for reading and writing (mode
