@@ -120,6 +120,7 @@ extern "C" int quorvane_program_main(int argc, char** argv, const app::Bundle* b
     std::function<void()> cancelInFlight = [&services] { services.CancelCalls(); };
     app::QuitOnSignals(*shell, cancelInFlight);
     services.app.SetShell(shell.get());
+    services.app.OnQuit([] { app::EndProcessWithin(); });
     shell::Hooks hooks;
     hooks.startUp = [&services, &notify](shell::Shell& s) {
       services.AttachShell(s);
@@ -142,6 +143,9 @@ extern "C" int quorvane_program_main(int argc, char** argv, const app::Bundle* b
     shell::WindowOptions options = app::MainWindowOptions(frameless);
     options.background = app::WindowBackground(settings);
     std::string error = shell->Run(options, hooks, endpoint);
+    // However the run ended, the rest of the way out is bounded: awaiting the calls in
+    // flight may take long, or never end (a call stuck in the system).
+    app::EndProcessWithin();
     endpoint.Close(cancelInFlight);
     // Nothing reaches the shell any more: the notify server finishes its requests and
     // stops, and the services let go of the shell.

@@ -61,6 +61,7 @@ const char* kRightsNotice = "Copyright © 2026 the quorvane developers. All righ
 }  // namespace
 
 void App::QuitApp() {
+  if (onQuit_) onQuit_();
   if (shell_) shell_->Quit();
 }
 

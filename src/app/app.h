@@ -1,7 +1,9 @@
 #pragma once
 // The application object's bound service, the window options, the macOS application
 // menu and restarting the running executable.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/registry.h"
@@ -14,6 +16,9 @@ namespace quorvane::app {
 class App {
  public:
   void SetShell(shell::Shell* shell) { shell_ = shell; }
+  // Runs when the page asks to quit, before the shell is asked (the entry bounds the
+  // time the quit may take from there).
+  void OnQuit(std::function<void()> hook) { onQuit_ = std::move(hook); }
 
   void QuitApp();
   // Restarts the program; a failure is dropped and the program keeps running.
@@ -25,6 +30,7 @@ class App {
 
  private:
   shell::Shell* shell_ = nullptr;
+  std::function<void()> onQuit_;
 };
 
 void Bind(bridge::Registry& registry, App& app);

@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <string>
+#include <system_error>
 #include <thread>
 
 namespace quorvane::app {
@@ -21,6 +24,25 @@ void onQuitSignal(int) {
 
 }  // namespace
 
+void EndProcessWithin(std::chrono::milliseconds limit) {
+  static std::atomic<bool> armed{false};
+  if (armed.exchange(true)) return;
+  try {
+    // Detached and touching nothing but system calls: the process may be running its exit
+    // (static destructors) when the thread wakes.
+    std::thread([limit] {
+      std::this_thread::sleep_for(limit);
+      const std::string line = "quorvane: quitting took longer than " +
+                               std::to_string(limit.count()) +
+                               " ms (a call still running); ending now\n";
+      [[maybe_unused]] auto n = ::write(STDERR_FILENO, line.data(), line.size());
+      ::_exit(0);
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread for the deadline: the quit goes on without one.
+  }
+}
+
 void QuitOnSignals(shell::Shell& shell, std::function<void()> beforeQuit) {
   if (quitPipe[0] < 0 && ::pipe2(quitPipe, O_CLOEXEC) != 0) return;
   std::thread([&shell, beforeQuit = std::move(beforeQuit)] {
@@ -28,6 +50,7 @@ void QuitOnSignals(shell::Shell& shell, std::function<void()> beforeQuit) {
     while (::read(quitPipe[0], &byte, 1) < 0 && errno == EINTR) {
     }
     for (int signum : kSignals) std::signal(signum, SIG_DFL);
+    EndProcessWithin();
     if (beforeQuit) beforeQuit();
     shell.Quit();
   }).detach();

@@ -1,5 +1,6 @@
 #pragma once
 // The program's one handling of termination signals.
+#include <chrono>
 #include <functional>
 
 #include "shell/shell.h"
@@ -12,5 +13,15 @@ namespace quorvane::app {
 // handler only writes to a pipe; a watcher thread does the rest. After the first signal
 // the default action is back, so a second one ends a shutdown that hangs.
 void QuitOnSignals(shell::Shell& shell, std::function<void()> beforeQuit);
+
+// How long a quit may take, from the first request to quit (a signal, the window closing,
+// QuitApp) to the end of the process.
+inline constexpr std::chrono::milliseconds kQuitDeadline{4000};
+
+// Ends the process with status 0 once `limit` has passed since the first call, should it
+// still run then: a quit ends the program even when a call in flight never returns (the
+// shutdown awaits every call before it destroys the services they use). Later calls
+// change nothing. Safe from any thread.
+void EndProcessWithin(std::chrono::milliseconds limit = kQuitDeadline);
 
 }  // namespace quorvane::app

@@ -1,17 +1,23 @@
 #include "shell/browser_shell.h"
 
 #include <httplib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <future>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -75,12 +81,34 @@ std::string randomToken() {
   return token;
 }
 
-// One connected page's event stream.
+// One connected page's event stream. Its writer waits on the wake descriptor and the
+// connection's socket together, so that it notices at once both an event to send and a
+// page that went away (which frees the stream's place for the next page).
 struct Subscriber {
+  Subscriber() : wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~Subscriber() {
+    if (wake >= 0) ::close(wake);
+  }
+  Subscriber(const Subscriber&) = delete;
+  Subscriber& operator=(const Subscriber&) = delete;
+
+  void Wake() const {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wake, &one, sizeof one);
+  }
+
   std::mutex mu;
-  std::condition_variable cv;
   std::deque<std::string> queue;
   bool closed = false;
+  const int wake;
+};
+
+// What a call's request waits for: its reply, or the shell stopping (a call that never
+// returns must not hold the server's shutdown).
+struct CallWaits {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool stopping = false;
 };
 
 class BrowserShell final : public Shell {
@@ -158,11 +186,20 @@ class BrowserShell final : public Shell {
     } else {
       std::cout << line << std::endl;
     }
-    server_.Listen();
+    // A quit asked for before this point (a signal during start-up) ends the run here;
+    // one asked for from now on closes the listening socket, which ends Listen.
+    if (!quitting_) server_.Listen();
     closeSubscribers();
     cancelDialogs();
-    server_.Stop();
+    // The hook cancels long calls in flight. A call still running after it no longer
+    // holds its request: the server's workers can then stop.
     if (hooks_.onShutdown) hooks_.onShutdown(*this);
+    {
+      std::lock_guard lock(calls_->mu);
+      calls_->stopping = true;
+    }
+    calls_->cv.notify_all();
+    server_.Stop();
     return "";
   }
 
@@ -181,7 +218,7 @@ class BrowserShell final : public Shell {
     for (const auto& sub : subs_) {
       std::lock_guard subLock(sub->mu);
       if (sub->queue.size() < 10000) sub->queue.push_back(payload);
-      sub->cv.notify_one();
+      sub->Wake();
     }
   }
 
@@ -195,7 +232,11 @@ class BrowserShell final : public Shell {
     (void)askPage("message", o);  // the page's answer to a message carries nothing
   }
 
-  void Quit() override { server_.stop(); }
+  // From any thread, at any time: before Run, during its start-up, or from a call.
+  void Quit() override {
+    quitting_ = true;
+    server_.StopListening();
+  }
   Environment Env() const override { return env_; }
   void LogDebug(const std::string& line) override {
     std::lock_guard lock(logMu_);
@@ -247,17 +288,36 @@ class BrowserShell final : public Shell {
   // The request's worker waits for the reply; the call itself runs on the bridge's pool.
   void handleCall(const httplib::Request& req, httplib::Response& res) {
     if (!tokenOk(req, false)) return forbid(res);
-    std::promise<std::string> reply;
-    std::future<std::string> answer = reply.get_future();
+    // The reply may come after this request has given up (the shell stopping): it then
+    // lands in state that outlives both.
+    auto reply = std::make_shared<std::optional<std::string>>();
+    auto calls = calls_;
     // The body is handed over rather than copied (it may be a file's bytes); the server
     // owns the request and reads nothing of it after the handler.
     bridge_->Submit(std::move(const_cast<httplib::Request&>(req).body),
-                    [&reply](std::string text) { reply.set_value(std::move(text)); });
+                    [calls, reply](std::string text) {
+                      {
+                        std::lock_guard lock(calls->mu);
+                        *reply = std::move(text);
+                      }
+                      calls->cv.notify_all();
+                    });
+    std::string text;
+    {
+      std::unique_lock lock(calls->mu);
+      calls->cv.wait(lock, [&] { return reply->has_value() || calls->stopping; });
+      if (!reply->has_value()) {
+        res.status = 503;
+        res.set_content("the program is quitting", "text/plain");
+        return;
+      }
+      text = std::move(**reply);
+    }
     res.set_header("Cache-Control", "no-store");
     // Sent from the reply text itself, without another copy. The charset parameter keeps
     // the HTTP library from compressing replies: on loopback, compressing a large reply
     // costs far more than sending it.
-    auto body = std::make_shared<const std::string>(answer.get());
+    auto body = std::make_shared<const std::string>(std::move(text));
     res.set_content_provider(body->size(), "application/json; charset=utf-8",
                              [body](size_t offset, size_t length, httplib::DataSink& sink) {
                                return sink.write(body->data() + offset, std::min(length, body->size() - offset));
@@ -274,18 +334,35 @@ class BrowserShell final : public Shell {
       subs_.insert(sub);
     }
     res.set_header("Cache-Control", "no-store");
+    const int socket = utils::http_front::FrontServer::CurrentSocket();
     res.set_chunked_content_provider(
         "text/event-stream",
-        [sub](size_t, httplib::DataSink& sink) {
+        [sub, socket](size_t, httplib::DataSink& sink) {
+          // Until there is something to send, the page hangs up, or 15 s pass (a ping then
+          // finds connections that died without a word).
+          bool pending;
+          {
+            std::lock_guard lock(sub->mu);
+            pending = !sub->queue.empty() || sub->closed;
+          }
+          if (!pending) {
+            pollfd watched[2] = {{sub->wake, POLLIN, 0}, {socket, POLLRDHUP, 0}};
+            int ready;
+            do {
+              ready = ::poll(watched, socket >= 0 ? 2 : 1, 15000);
+            } while (ready < 0 && errno == EINTR);
+            if (watched[1].revents & (POLLRDHUP | POLLHUP | POLLERR)) return false;
+            std::uint64_t count;
+            [[maybe_unused]] ssize_t n = ::read(sub->wake, &count, sizeof count);
+          }
           std::unique_lock lock(sub->mu);
-          sub->cv.wait_for(lock, 15s, [&] { return !sub->queue.empty() || sub->closed; });
           if (sub->closed) {
             sink.done();
             return true;
           }
           std::string chunk;
           if (sub->queue.empty()) {
-            chunk = ": ping\n\n";  // finds dead connections
+            chunk = ": ping\n\n";
           } else {
             while (!sub->queue.empty()) {
               chunk += "data: " + sub->queue.front() + "\n\n";
@@ -334,7 +411,7 @@ class BrowserShell final : public Shell {
     for (const auto& sub : subs_) {
       std::lock_guard subLock(sub->mu);
       sub->closed = true;
-      sub->cv.notify_all();
+      sub->Wake();
     }
   }
 
@@ -404,6 +481,8 @@ class BrowserShell final : public Shell {
   int boundPort_ = 0;
   Hooks hooks_;
   bridge::Port* bridge_ = nullptr;
+  std::atomic<bool> quitting_{false};
+  std::shared_ptr<CallWaits> calls_ = std::make_shared<CallWaits>();
   utils::http_front::FrontServer server_{serverLimits()};
 
   std::mutex subsMu_;

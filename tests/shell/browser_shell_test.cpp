@@ -1,11 +1,10 @@
 #include "shell/browser_shell.h"
 
-#include "bridge/endpoint.h"
-
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +17,8 @@
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include "bridge/endpoint.h"
 
 namespace quorvane::shell {
 namespace {
@@ -209,6 +210,88 @@ TEST_F(BrowserShellTest, IdleConnectionsAndOpenEventStreamsLeaveThePageAndCallsS
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->body, R"({"id":7,"result":"x"})");
   for (int sock : held) ::close(sock);
+}
+
+// A quit asked for before the shell runs (a signal during start-up) ends the run as soon
+// as it has started, instead of being lost.
+TEST(BrowserShellQuit, AQuitBeforeTheRunEndsIt) {
+  bridge::Registry registry;
+  bridge::Endpoint endpoint{registry};
+  std::promise<std::string> announced;
+  auto shell =
+      NewBrowserShell(tinyBundle, ownerBundle, Environment{"dev", "linux", "amd64"}, "127.0.0.1:0",
+                      [&announced](const std::string& line) { announced.set_value(line); });
+  shell->Quit();
+  Hooks hooks;
+  bool shutdown = false;
+  hooks.onShutdown = [&shutdown](Shell&) { shutdown = true; };
+  auto run =
+      std::async(std::launch::async, [&] { return shell->Run(WindowOptions{}, hooks, endpoint); });
+  ASSERT_EQ(run.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(run.get(), "");
+  EXPECT_TRUE(shutdown);
+}
+
+// A call that does not return holds neither the quit nor the server's shutdown: its
+// request is answered 503 and the run ends.
+TEST_F(BrowserShellTest, ACallThatNeverReturnsDoesNotHoldTheQuit) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> entered;
+  registry.Bind("demo", "Svc", "Hang", [released, &entered]() {
+    entered.set_value();
+    released.wait();
+  });
+  auto pending = std::async(std::launch::async, [this] {
+    return call(
+        {{"id", 1}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Hang"}, {"args", Json::array()}},
+        token);
+  });
+  entered.get_future().wait();
+  shellPtr->Quit();
+  EXPECT_EQ(runner.wait_for(5s), std::future_status::ready);
+  auto answer = pending.get();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 503);
+  release.set_value();
+}
+
+// The status line of the answer on a connection, "" when none arrives within 5 s.
+std::string statusLine(int sock) {
+  std::string text;
+  char c;
+  pollfd entry{sock, POLLIN, 0};
+  while (text.find("\r\n") == std::string::npos && ::poll(&entry, 1, 5000) > 0 &&
+         ::recv(sock, &c, 1, 0) == 1) {
+    text += c;
+  }
+  return text.substr(0, text.find("\r\n"));
+}
+
+// A page that goes away gives its event stream's place back at once, not at the stream's
+// next ping: after 40 streams opened and dropped, the next one opens.
+TEST_F(BrowserShellTest, DroppedEventStreamsFreeTheirPlacesAtOnce) {
+  const std::string request = "GET /_bridge/events?token=" + token +
+                              " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+  std::vector<int> streams;
+  int opened = 0;
+  for (int i = 0; i < 40; ++i) {
+    streams.push_back(sendRaw(port, request));
+    if (statusLine(streams.back()) == "HTTP/1.1 200 OK") ++opened;
+  }
+  EXPECT_GE(opened, 1);
+  EXPECT_LT(opened, 40);  // there is a limit, and it was reached
+  for (int sock : streams) ::close(sock);
+
+  // The places come back as soon as the closed connections are seen (a moment, not seconds).
+  std::string status;
+  for (int attempt = 0; attempt < 20 && status != "HTTP/1.1 200 OK"; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(50ms);
+    const int sock = sendRaw(port, request);
+    status = statusLine(sock);
+    ::close(sock);
+  }
+  EXPECT_EQ(status, "HTTP/1.1 200 OK");
 }
 
 TEST_F(BrowserShellTest, EventsReachConnectedPagesAndDialogsAreAnsweredByThePage) {

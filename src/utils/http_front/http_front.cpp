@@ -25,6 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 thread_local bool closeAfterRequest = false;
+thread_local int currentSocket = -1;
 
 // A connection between requests: its socket and what it sent that is not used yet.
 struct Connection {
@@ -331,7 +332,9 @@ struct FrontServer::Gate {
       closeAfterRequest = false;
       const bool last = c.served + 1 >= limits.keepAliveRequests;
       bool connectionClosed = false;
+      currentSocket = c.fd;
       const bool ok = server.process_request(stream, last, connectionClosed, nullptr);
+      currentSocket = -1;
       ++c.served;
       stream.Consume();
       if (!ok || connectionClosed || last || closeAfterRequest) return false;
@@ -394,18 +397,25 @@ bool FrontServer::Listen() {
   return listen_after_bind();
 }
 
-void FrontServer::Stop() {
-  if (is_running()) {
-    stop();
-  } else if (const socket_t sock = svr_sock_.exchange(INVALID_SOCKET); sock != INVALID_SOCKET) {
-    // Bound but never served: the library closes its socket only from a running loop,
-    // and a listening socket left open would take connections that nobody answers.
+void FrontServer::StopListening() {
+  // The listening socket goes whether or not the loop runs yet: a loop that starts later
+  // finds none and returns, one that waits in accept() is woken by the shutdown.
+  if (const socket_t sock = svr_sock_.exchange(INVALID_SOCKET); sock != INVALID_SOCKET) {
+    ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
   }
+}
+
+void FrontServer::Stop() {
+  // Also when bound but never served: the library closes its socket only from a running
+  // loop, and a listening socket left open would take connections that nobody answers.
+  StopListening();
   gate_->Stop();
 }
 
 void FrontServer::CloseAfterThisRequest() { closeAfterRequest = true; }
+
+int FrontServer::CurrentSocket() { return currentSocket; }
 
 std::size_t FrontServer::PendingForTesting() const {
   std::lock_guard lock(gate_->mu);

@@ -60,14 +60,22 @@ class FrontServer : public httplib::Server {
   // Serves until Stop(). Returns false when nothing is bound or the server was stopped.
   bool Listen();
 
-  // Ends Listen() (waiting for it to have started when it runs on another thread),
-  // closes the gathered connections and waits for the workers; a server bound but not
-  // listening gives its port back. Safe to call twice.
+  // Ends Listen() (see StopListening), closes the gathered connections and waits for the
+  // workers; a server bound but not listening gives its port back. Safe to call twice.
   void Stop();
+
+  // Ends Listen() at once, or makes a later Listen() return at once, without waiting for
+  // anything: safe from any thread, a handler's included, and before Listen() has
+  // started. Connections already accepted are served until Stop().
+  void StopListening();
 
   // Closes the connection after the answer to the current request (for a handler that
   // refused it: whatever the client sent after the head is not read as a request).
   static void CloseAfterThisRequest();
+
+  // The socket of the connection whose request the calling thread is answering (-1 on
+  // other threads): a long-lived answer watches it to notice a peer that went away.
+  static int CurrentSocket();
 
   // Connections being gathered now (for tests).
   std::size_t PendingForTesting() const;
