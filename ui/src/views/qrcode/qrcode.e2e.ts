@@ -36,11 +36,17 @@ test('shows the code of the initial text with its margin', async ({ appPage }) =
     canvas.height = el.naturalHeight
     const ctx = canvas.getContext('2d')!
     ctx.drawImage(el, 0, 0)
-    return { width: el.naturalWidth, height: el.naturalHeight, corner: Array.from(ctx.getImageData(2, 2, 1, 1).data) }
+    const alpha = (x: number, y: number) => ctx.getImageData(x, y, 1, 1).data[3]
+    return {
+      width: el.naturalWidth,
+      height: el.naturalHeight,
+      // Alpha of the margin's corners and edges, and of the code's own corners.
+      margin: [alpha(0, 0), alpha(9, 9), alpha(1043, 1043), alpha(500, 5), alpha(1038, 500)],
+      code: [alpha(10, 10), alpha(1033, 1033)],
+    }
   })
-  // 1024 pixels plus 10 on each side. The generator paints the margin in the light colour
-  // first, so its transparent margin colour leaves it light.
-  expect(size).toEqual({ width: 1044, height: 1044, corner: [255, 255, 255, 255] })
+  // 1024 pixels plus a transparent margin of 10 on each side.
+  expect(size).toEqual({ width: 1044, height: 1044, margin: [0, 0, 0, 0, 0], code: [255, 255] })
 })
 
 test('a text too long for the level opens one dialog naming the level and its limit', async ({ appPage }) => {
@@ -91,6 +97,9 @@ test('reads codes from files, and exported codes read back', async ({ app, appPa
   await expect
     .poll(() => existsSync(exported) && readFileSync(exported).subarray(1, 4).toString(), { timeout: 10_000 })
     .toBe('PNG')
+  // The exported picture is the one shown, margin and all.
+  const shown = (await imageSrc(appPage))!.replace(/^data:image\/png;base64,/, '')
+  expect(readFileSync(exported).toString('base64')).toBe(shown)
   await text(appPage).fill('something else')
   await answerPath(appPage, () => appPage.getByTestId('qrcode-select').click(), exported)
   await expect(text(appPage)).toHaveValue(content)

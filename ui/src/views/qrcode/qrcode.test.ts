@@ -7,6 +7,7 @@ import {
   initialOptions,
   tooLongContent,
   tooLongLimit,
+  clearMargin,
   type Level,
 } from './qrcode'
 import en from './locales/en-US'
@@ -84,5 +85,32 @@ describe('regeneration timing', () => {
     vi.advanceTimersByTime(500)
     expect(generate).toHaveBeenCalledTimes(2)
     r.dispose()
+  })
+})
+
+describe('clearMargin', () => {
+  it('clears four strips that cover the margin exactly once and nothing inside it', () => {
+    const cleared = new Set<string>()
+    let overlap = 0
+    const context = {
+      clearRect: (x: number, y: number, w: number, h: number) => {
+        for (let i = x; i < x + w; i++)
+          for (let j = y; j < y + h; j++) {
+            const key = `${i},${j}`
+            if (cleared.has(key)) overlap++
+            cleared.add(key)
+          }
+      },
+    }
+    clearMargin(context, 30, 24, 3)
+    expect(overlap).toBe(0)
+    for (let i = 0; i < 30; i++)
+      for (let j = 0; j < 24; j++) {
+        const inMargin = i < 3 || j < 3 || i >= 27 || j >= 21
+        expect(cleared.has(`${i},${j}`), `${i},${j}`).toBe(inMargin)
+      }
+    cleared.clear()
+    clearMargin(context, 30, 24, 0)
+    expect(cleared.size).toBe(0)
   })
 })

@@ -120,3 +120,32 @@ export class Regenerator {
     clearTimeout(this.timer)
   }
 }
+
+/**
+ * Clears a margin of the given width around a drawing of that size. The generator fills
+ * its whole canvas with the light colour before it paints the margin in the margin colour,
+ * and painting a transparent colour over light leaves it light: the margin is cleared here.
+ */
+export function clearMargin(context: Pick<CanvasRenderingContext2D, 'clearRect'>, width: number, height: number, margin: number): void {
+  if (margin <= 0) return
+  context.clearRect(0, 0, width, margin)
+  context.clearRect(0, height - margin, width, margin)
+  context.clearRect(0, margin, margin, height - 2 * margin)
+  context.clearRect(width - margin, margin, margin, height - 2 * margin)
+}
+
+/** The generator's PNG with its margin transparent, as a PNG data URL. */
+export async function withTransparentMargin(dataUrl: string, margin: number): Promise<string> {
+  if (margin <= 0) return dataUrl
+  const picture = new Image()
+  picture.src = dataUrl
+  await picture.decode()
+  const canvas = document.createElement('canvas')
+  canvas.width = picture.naturalWidth
+  canvas.height = picture.naturalHeight
+  const context = canvas.getContext('2d')
+  if (!context) return dataUrl
+  context.drawImage(picture, 0, 0)
+  clearMargin(context, canvas.width, canvas.height, margin)
+  return canvas.toDataURL('image/png')
+}
