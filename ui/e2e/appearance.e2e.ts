@@ -111,7 +111,7 @@ test('the typesetting font sets and removes the body classes, and shapes only th
   await appPage.locator('.arco-select-option', { hasText: '宋体' }).click()
   await expect.poll(() => appPage.evaluate(() => document.body.className)).toBe('heti heti--song')
   // The typesetting family wins over the platform's font.
-  expect(await bodyFont()).toContain('Heti Song')
+  await expect.poll(bodyFont).toContain('Heti Song')
   expect(await frame()).toEqual(before)
   await expect.poll(() => appearance(app.readSettings()).fontEnhance).toBe('song')
   await appPage.getByTestId('font-select').click()
