@@ -30,3 +30,14 @@ test('converts both ways with the chosen indent and names the place of an error'
   // The last good conversion stays in view.
   expect(await editorText(target)).toContain('"name": "q"')
 })
+
+test('a pasted document of one long line is shown plain, and converted', async ({ appPage: page }) => {
+  await page.getByTestId('menu-item-json-yaml').click()
+  const source = await readyEditor(page, page.getByTestId('yaml-source'))
+  const target = await readyEditor(page, page.getByTestId('yaml-target'))
+  const items = Array.from({ length: 20_000 }, (_, i) => ({ id: i, name: `item ${i}`, tags: ['a', 'yes'] }))
+  await setText(source, JSON.stringify({ items }))
+  // Colouring a line of a megabyte would hold the page for seconds.
+  expect(await source.evaluate((el) => (el as unknown as { quorvaneEditor: { getModel(): { getLanguageId(): string } } }).quorvaneEditor.getModel().getLanguageId())).toBe('plaintext')
+  await expect.poll(() => editorText(target), { timeout: 20_000 }).toMatch(/^items:\n {2}- id: 0\n {4}name: item 0\n {4}tags:\n {6}- a\n {6}- "yes"\n/)
+})

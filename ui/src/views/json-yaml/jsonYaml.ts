@@ -4,6 +4,7 @@
 // that version says. A failure names its line and column, counted from 1.
 import { LineCounter, parseDocument, stringify } from 'yaml'
 import { parseTree, printParseErrorCode, type ParseError } from 'jsonc-parser'
+import { writeYaml } from './yamlWriter'
 
 export type Direction = 'json-to-yaml' | 'yaml-to-json'
 export type Indent = 2 | 4
@@ -48,7 +49,9 @@ export function jsonToYaml(json: string, indent: Indent): Conversion {
   // Long texts stay on one line; keys keep the document's order. Texts that a YAML 1.1
   // reader would take for something else (yes, on, 010) are quoted, so older tools read
   // the same values.
-  return { ok: true, text: stringify(value, { indent, lineWidth: 0, version: '1.2', compat: 'yaml-1.1' }) }
+  // The quick writer gives the library's text; it hands back what it is not sure of.
+  const text = writeYaml(value, indent) ?? stringify(value, { indent, lineWidth: 0, version: '1.2', compat: 'yaml-1.1' })
+  return { ok: true, text }
 }
 
 export function yamlToJson(yaml: string, indent: Indent): Conversion {
