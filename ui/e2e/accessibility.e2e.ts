@@ -29,6 +29,12 @@ for (const theme of ['light', 'dark'] as const) {
         // Let the page's own loading (editors, work in progress) settle.
         await expect(page.locator('[data-testid="code-editor"][data-ready="false"]')).toHaveCount(0, { timeout: 30_000 })
         await expect(page.locator('.arco-spin-loading')).toHaveCount(0, { timeout: 30_000 })
+        // Transitions (the page's fade-in, a spinner's fade-out) change the colours axe sees.
+        await expect
+          .poll(() => page.evaluate(() => document.getAnimations().filter((a) => a.effect?.getComputedTiming().endTime !== Infinity).length), {
+            timeout: 30_000,
+          })
+          .toBe(0)
         await page.waitForTimeout(300)
         // Every page has its heading: the page's title.
         await expect(page.getByRole('heading', { level: 1 })).toHaveCount(1)
