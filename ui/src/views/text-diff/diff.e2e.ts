@@ -1,6 +1,7 @@
 // The text diff page in the real program, at the window's default size.
 import { test, expect } from '../../../e2e/fixtures'
 import { readyEditor } from '../../../e2e/editor'
+import { RIGHT_SAMPLE } from './diff'
 
 const IDS =
   'plaintext abap apex azcli bat bicep cameligo clojure coffeescript c cpp csharp csp css cypher dart dockerfile ecl elixir flow9 fsharp freemarker2 go graphql handlebars hcl html ini java javascript julia kotlin less lexon lua liquid m3 markdown mips msdax mysql objective-c pascal pascaligo perl pgsql php pla postiats powerquery powershell proto pug python qsharp r razor redis redshift restructuredtext ruby rust sb scala scheme scss shell sol aes sparql sql st swift systemverilog verilog tcl twig typescript vb wgsl xml yaml json'.split(
@@ -43,4 +44,32 @@ test('split view tints changed lines; whitespace, inline view and language apply
     .poll(() => editor.evaluate((el) => (el as unknown as { quorvaneEditor: { getModel(): { modified: { getLanguageId(): string } } } }).quorvaneEditor.getModel().modified.getLanguageId()))
     .toBe('javascript')
   await expect(modified.locator('.view-line', { hasText: '// edited' }).first()).toBeVisible()
+})
+
+test('sides over the size limit are shown without comparing, both texts kept, and compared again once short', async ({ appPage }) => {
+  await appPage.getByTestId('menu-item-text-diff').click()
+  const editor = await readyEditor(appPage, appPage.getByTestId('diff-page'))
+  type Side = { setSelection(r: unknown): void; getModel(): { getFullModelRange(): unknown }; trigger(s: string, h: string, p: unknown): void }
+  type Diff = { getOriginalEditor(): Side; getModifiedEditor(): Side }
+  // As the user does: select all in the left side and paste a long text.
+  await editor.evaluate((el) => {
+    const left = (el as unknown as { quorvaneEditor: Diff }).quorvaneEditor.getOriginalEditor()
+    left.setSelection(left.getModel().getFullModelRange())
+    left.trigger('keyboard', 'paste', { text: 'a long line of the log\n'.repeat(240_000) })
+  })
+  await expect(appPage.getByTestId('diff-notice')).toContainText('Texts over 5 MB a side are shown without comparing them')
+  const plain = appPage.getByTestId('diff-plain').getByTestId('code-editor')
+  await expect(plain).toHaveCount(2)
+  await expect(plain.first()).toHaveAttribute('data-ready', 'true')
+  await expect(plain.last()).toHaveAttribute('data-ready', 'true')
+  type Plain = { getModel(): { getValueLength(): number; getValue(): string; setValue(t: string): void } }
+  const texts = () => plain.evaluateAll((els) => els.map((el) => (el as unknown as { quorvaneEditor: Plain }).quorvaneEditor.getModel().getValueLength()))
+  expect(await texts()).toEqual(['a long line of the log\n'.length * 240_000, RIGHT_SAMPLE.length])
+
+  // Shortened again: the two sides are compared again, with the texts as edited.
+  await plain.first().evaluate((el) => (el as unknown as { quorvaneEditor: Plain }).quorvaneEditor.getModel().setValue('short\n'))
+  await expect(appPage.getByTestId('diff-notice')).toHaveCount(0)
+  const again = await readyEditor(appPage, appPage.getByTestId('diff-page'))
+  await expect(again.locator('.editor.original .view-lines')).toContainText('short')
+  await expect(again.locator('.editor.modified .view-lines')).toContainText("theme: 'light'")
 })

@@ -25,12 +25,13 @@ export function offeredLanguages(registered: readonly string[]): string[] {
   return registered.filter((id) => !id.startsWith('freemarker2.'))
 }
 
-/**
- * From this length on a side's brackets are not coloured: the colouring collects the
- * brackets of a whole line for every wrapped row it draws, which takes the page seconds
- * on a minified document of a few megabytes.
- */
-export const NO_BRACKET_COLOURS = 1024 * 1024
 
-/** Whether a side of this length has its brackets coloured. */
-export const coloursBrackets = (length: number) => length < NO_BRACKET_COLOURS
+/**
+ * Sides longer than this are shown without comparing them: the diff view's alignment of
+ * the two sides and its comparison of very long lines take the page for many seconds at
+ * twenty megabytes a side, and a minute or more for one long line.
+ */
+export const COMPARE_LIMIT = 5 * 1024 * 1024
+
+/** Whether two sides of these lengths are compared. */
+export const compares = (left: number, right: number) => left <= COMPARE_LIMIT && right <= COMPARE_LIMIT
