@@ -166,10 +166,23 @@ try {
               editor.trigger('keyboard', 'paste', { text, pasteOnNewLine: false, multicursorText: null })
             }
             paste(diff.getOriginalEditor(), window.__texts[0])
-            return new Promise((resolve) =>
+            // The right side: in the diff view, or in the page's plain editors when the
+            // left text took it past its size limit.
+            return new Promise((resolve, reject) =>
               setTimeout(() => {
-                paste(diff.getModifiedEditor(), window.__texts[1])
-                resolve()
+                try {
+                  const plain = document.querySelectorAll('[data-testid=diff-plain] [data-testid=code-editor]')
+                  if (plain.length === 2) {
+                    const right = () => plain[1].quorvaneEditor
+                    const wait = () => (right() ? (paste(right(), window.__texts[1]), resolve()) : setTimeout(wait, 20))
+                    wait()
+                  } else {
+                    paste(diff.getModifiedEditor(), window.__texts[1])
+                    resolve()
+                  }
+                } catch (e) {
+                  reject(e)
+                }
               }, 50),
             )
           }, EDITOR)
@@ -177,7 +190,8 @@ try {
           await page.waitForFunction(
             ([selector, ll, rl]) => {
               const page = document.querySelector('[data-testid=diff-page]')
-              if (page.querySelector('[data-testid=diff-notice]')) return true
+              const plain = page.querySelectorAll('[data-testid=diff-plain] [data-testid=code-editor]')
+              if (plain.length === 2) return plain[0].quorvaneEditor?.getModel().getValueLength() === ll && plain[1].quorvaneEditor?.getModel().getValueLength() === rl
               const diff = document.querySelector(selector).quorvaneEditor
               const m = diff.getModel()
               return m.original.getValueLength() === ll && m.modified.getValueLength() === rl && diff.getLineChanges() !== null && window.__diffUpdates > 0
@@ -192,7 +206,7 @@ try {
           if (cdp) printProfile((await cdp.send('Profiler.stop')).profile)
           note = await page.evaluate((selector) => {
             const notice = document.querySelector('[data-testid=diff-notice]')?.textContent
-            const changes = document.querySelector(selector).quorvaneEditor.getLineChanges()
+            const changes = notice ? null : document.querySelector(selector).quorvaneEditor.getLineChanges()
             return notice ? `notice "${notice.trim()}"` : `${changes?.length ?? 0} changed regions`
           }, EDITOR)
           bare.push((await bareTextArea(page)).ms)
