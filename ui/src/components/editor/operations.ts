@@ -8,17 +8,6 @@ export async function formatDocument(editor: CodeEditor): Promise<void> {
   await editor.getAction('editor.action.formatDocument')?.run()
 }
 
-/** All matches of a regular expression in the editor's text, with their capture groups. */
-export function findAll(editor: CodeEditor, pattern: string, limit = 999): Monaco.editor.FindMatch[] {
-  const model = editor.getModel()
-  if (!model || !pattern) return []
-  try {
-    return model.findMatches(pattern, false, true, false, null, true, limit)
-  } catch {
-    return []
-  }
-}
-
 /** Decorates ranges with a style class; returns the handle that clears them again. */
 export function decorate(editor: CodeEditor, ranges: Monaco.IRange[], className: string) {
   return editor.createDecorationsCollection(ranges.map((range) => ({ range, options: { inlineClassName: className } })))
