@@ -5,6 +5,8 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app.h"
 #include "app/program.h"
@@ -83,9 +85,8 @@ extern "C" int quorvane_program_main(int argc, char** argv, const app::Bundle* b
     app::Services services(manager);
     services.trace = trace::New();
 
-    // 6. Application menu (none outside macOS).
-    const auto menus = app::BuildMenus(utils::runtimes::Platform());
-    (void)menus;
+    // 6. Application menu (none outside macOS), shown by the shell with the window.
+    std::vector<shell::MenuItem> menu = app::BuildMenus(utils::runtimes::Platform());
 
     // 7. Bound services, in registration order.
     bridge::Registry registry;
@@ -140,7 +141,11 @@ extern "C" int quorvane_program_main(int argc, char** argv, const app::Bundle* b
       trace::Event("退出应用");
       trace::Close(std::chrono::milliseconds(100));
     };
+    hooks.onMenuAction = [version = settings.version](shell::Shell& s, const std::string& action) {
+      app::RunMenuAction(action, s, version);
+    };
     shell::WindowOptions options = app::MainWindowOptions(frameless);
+    options.menu = std::move(menu);
     options.background = app::WindowBackground(settings);
     std::string error = shell->Run(options, hooks, endpoint);
     // However the run ended, the rest of the way out is bounded: awaiting the calls in

@@ -51,15 +51,7 @@ shell::WindowOptions MainWindowOptions(bool frameless);
 // content colour, so that a dark window does not flash light while the pages load.
 shell::Rgba WindowBackground(const config::Conf& settings);
 
-// One entry of the application menu.
-struct MenuItem {
-  enum class Kind { Submenu, Action, Separator, EditRole };
-  Kind kind = Kind::Action;
-  std::string label;
-  std::string accelerator;  // e.g. "CmdOrCtrl+," ; empty for none
-  std::string action;       // "about", "checkUpdate", "openSetting", "quit"
-  std::vector<MenuItem> items;
-};
+using MenuItem = shell::MenuItem;
 
 // The application menu for the platform: the macOS menu for "darwin" (any letter
 // case), nothing elsewhere.

@@ -22,6 +22,16 @@ struct Rgba {
   std::uint8_t r = 0, g = 0, b = 0, a = 255;
 };
 
+// One entry of the application menu.
+struct MenuItem {
+  enum class Kind { Submenu, Action, Separator, EditRole };
+  Kind kind = Kind::Action;
+  std::string label;
+  std::string accelerator;  // e.g. "CmdOrCtrl+," ; empty for none
+  std::string action;       // handed to Hooks::onMenuAction when chosen
+  std::vector<MenuItem> items;
+};
+
 struct WindowOptions {
   std::string title;
   int width = 0, height = 0;
@@ -40,6 +50,9 @@ struct WindowOptions {
   std::string applicationId;
   std::string windowClass;
   std::vector<std::string_view> icons;
+  // The application menu. A shell shows it where its platform has an application menu
+  // bar; the Linux window and the browser shell have none and leave it unused.
+  std::vector<MenuItem> menu;
 };
 
 // Called by the shell: start-up once the shell exists, dom-ready once the page's
@@ -48,6 +61,8 @@ struct Hooks {
   std::function<void(Shell&)> startUp;
   std::function<void(Shell&)> onDomReady;
   std::function<void(Shell&)> onShutdown;
+  // A menu entry of WindowOptions::menu was chosen; the argument is its action.
+  std::function<void(Shell&, const std::string&)> onMenuAction;
 };
 
 struct FileFilter {
