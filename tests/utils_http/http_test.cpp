@@ -1,13 +1,17 @@
 // The HTTP client and the Http service against a local server.
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "support/local_http_server.h"
@@ -250,6 +254,21 @@ TEST_F(HttpTest, ProxyComesFromTheEnvironment) {
   EXPECT_NE(proxiedTarget.find("quorvane.invalid"), std::string::npos) << proxiedTarget;
 }
 
+// Threads of this process that GLib's thread pools keep waiting for work.
+int idlePoolThreads() {
+  int count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    if (FILE* f = std::fopen((task.path() / "comm").c_str(), "r")) {
+      char buffer[32] = {};
+      if (std::fgets(buffer, sizeof buffer, f)) name = buffer;
+      std::fclose(f);
+    }
+    if (name.rfind("pool", 0) == 0) ++count;
+  }
+  return count;
+}
+
 TEST(HttpsTest, APeerWithoutATrustedCertificateIsRefused) {
   // A local HTTPS server with a self-signed certificate, made by the openssl tool.
   const auto dir = std::filesystem::temp_directory_path() / ("qv-https-" + std::to_string(::getpid()));
@@ -272,6 +291,14 @@ TEST(HttpsTest, APeerWithoutATrustedCertificateIsRefused) {
   EXPECT_FALSE(response.ok());
   EXPECT_EQ(response.body, "");
   EXPECT_NE(response.error.find("certificate"), std::string::npos) << response.error;
+
+  // The TLS handshake ran on a GLib pool thread, which then idles for a while holding the
+  // thread-local state of the TLS library GIO loaded as a module. The leak checker of this
+  // compiler misreads such threads' module-local storage at exit and crashes, so the idle
+  // threads are ended here (none is needed any more).
+  g_thread_pool_set_max_unused_threads(0);
+  g_thread_pool_stop_unused_threads();
+  for (int i = 0; i < 200 && idlePoolThreads() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 }  // namespace
