@@ -49,7 +49,7 @@ std::unique_ptr<shell::Shell> makeShell(const shell::AssetLookup& publicAssets,
       log::Info("window shell: GTK");
       return window;
     }
-    log::Warnf("cannot open the window (%s); serving the pages to a browser instead", error);
+    log::Warnf("cannot open the window ({}); serving the pages to a browser instead", error);
   }
   log::Info("window shell: browser");
   const char* listen = std::getenv("QUORVANE_LISTEN");
@@ -74,7 +74,7 @@ extern "C" int quorvane_program_main(int argc, char** argv, const app::Bundle* b
   config::Manager& manager = config::New(config::DefaultDocument());
   config::Conf settings = config::Current();
   if (!settings.appearance) config::InitRuntimeCfg(settings);
-  log::Infof("quorvane %s starting on %s", settings.version, utils::runtimes::PlatformKey());
+  log::Infof("quorvane {} starting on {}", settings.version, utils::runtimes::PlatformKey());
 
   // 3. Failures that escape the main flow are reported and the program ends normally.
   try {
@@ -97,7 +97,7 @@ extern "C" int quorvane_program_main(int argc, char** argv, const app::Bundle* b
     // shell has started, and is stopped before the shell goes away.
     server::Background notify(utils::NotifyPort(), [](int port) {
       // Another instance holds the port: launchers reach that one, this one runs on.
-      log::Warnf("notify server: port %d is taken; not serving page requests", port);
+      log::Warnf("notify server: port {} is taken; not serving page requests", port);
     });
 
     // 9. The window.
@@ -160,12 +160,12 @@ extern "C" int quorvane_program_main(int argc, char** argv, const app::Bundle* b
     if (!error.empty()) {
       // A window or page server that could not run is a failed start.
       std::cerr << "Error: " << error << std::endl;
-      log::Errorf("the window could not run: %s", error);
+      log::Errorf("the window could not run: {}", error);
       return 1;
     }
     log::Info("quit");
   } catch (...) {
-    log::Errorf("crash: %s", trace::FailureText(std::current_exception()));
+    log::Errorf("crash: {}", trace::FailureText(std::current_exception()));
     trace::CrashReport(std::current_exception());
   }
   // 11.

@@ -3,19 +3,7 @@
 //
 // Sprint joins values one after another and puts a blank between two neighbours only
 // when neither of them is text, so Sprint("size:", 3) is "size:3" and Sprint(1, 2) is
-// "1 2". Sprintf applies a printf-like format with Go-style verbs to the values:
-//
-//   %v  the value in its default form      %s  text (or the default form of anything)
-//   %d  decimal integer                    %x %X %o %b  integer in base 16, 8, 2
-//   %f %F %e %E %g %G  floating point      %t  true or false
-//   %c  a character                        %q  a double-quoted, escaped text
-//   %p  a pointer                          %%  a percent sign
-//
-// with the flags "-+# 0", a width and a precision (%-8s, %05d, %.3f). The format comes
-// from the caller at run time, so Sprintf never trusts it: a verb without a value
-// writes "%!d(MISSING)", a verb that does not fit its value writes
-// "%!d(string=text)", values left over are listed as "%!(EXTRA int=1)", and a
-// trailing "%" writes "%!(NOVERB)". Nothing is ever read beyond the values given.
+// "1 2". (Formats with placeholders are filled by the logger's f-functions, see logger.h.)
 //
 // Values: text (std::string, std::string_view, character arrays and pointers, char,
 // std::filesystem::path), bool, integers, enumerations (by their number), floating
@@ -52,7 +40,6 @@ struct Arg {
   unsigned long long unsigned_value = 0;
   double float_value = 0;
   const void* pointer = nullptr;
-  const char* type_name = "nil";  // shown by the error forms of Sprintf
 
   bool IsText() const { return kind == Kind::kText || kind == Kind::kChar; }
 };
@@ -94,11 +81,9 @@ Arg MakeArg(const T& value) {
   } else if constexpr (std::is_same_v<V, bool>) {
     arg.kind = Arg::Kind::kBool;
     arg.boolean = value;
-    arg.type_name = "bool";
   } else if constexpr (std::is_same_v<V, char>) {
     arg.kind = Arg::Kind::kChar;
     arg.character = value;
-    arg.type_name = "char";
   } else if constexpr (std::is_array_v<V> &&
                        std::is_same_v<std::remove_cv_t<std::remove_extent_t<V>>, char>) {
     // A character array holds text up to its first NUL (a string literal's own NUL
@@ -106,57 +91,45 @@ Arg MakeArg(const T& value) {
     arg.kind = Arg::Kind::kText;
     std::string_view all(value, std::extent_v<V>);
     arg.text = std::string(all.substr(0, all.find('\0')));
-    arg.type_name = "string";
   } else if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>) {
     if (value == nullptr) return arg;
     arg.kind = Arg::Kind::kText;
     arg.text = value;
-    arg.type_name = "string";
   } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
     arg.kind = Arg::Kind::kText;
     arg.text = std::string(std::string_view(value));
-    arg.type_name = "string";
   } else if constexpr (std::is_same_v<V, std::filesystem::path>) {
     arg.kind = Arg::Kind::kText;
     arg.text = value.string();
-    arg.type_name = "string";
   } else if constexpr (std::is_enum_v<V>) {
     return MakeArg(static_cast<std::underlying_type_t<V>>(value));
   } else if constexpr (std::is_integral_v<V> && std::is_signed_v<V>) {
     arg.kind = Arg::Kind::kSigned;
     arg.signed_value = value;
-    arg.type_name = "int";
   } else if constexpr (std::is_integral_v<V>) {
     arg.kind = Arg::Kind::kUnsigned;
     arg.unsigned_value = value;
-    arg.type_name = "uint";
   } else if constexpr (std::is_floating_point_v<V>) {
     arg.kind = Arg::Kind::kFloat;
     arg.float_value = static_cast<double>(value);
-    arg.type_name = "float";
   } else if constexpr (std::is_pointer_v<V>) {
     if (value == nullptr) return arg;
     arg.kind = Arg::Kind::kPointer;
     arg.pointer = static_cast<const void*>(value);
-    arg.type_name = "pointer";
   } else if constexpr (std::is_base_of_v<std::exception, V>) {
     arg.kind = Arg::Kind::kOther;
     arg.text = value.what();
-    arg.type_name = "error";
   } else if constexpr (std::is_same_v<V, std::error_code>) {
     arg.kind = Arg::Kind::kOther;
     arg.text = value.message();
-    arg.type_name = "error";
   } else if constexpr (Streamable<V>) {
     std::ostringstream out;
     out << value;
     arg.kind = Arg::Kind::kOther;
     arg.text = std::move(out).str();
-    arg.type_name = "value";
   } else if constexpr (std::ranges::input_range<const V>) {
     arg.kind = Arg::Kind::kOther;
     arg.text = RangeText(value);
-    arg.type_name = "list";
   } else {
     static_assert(Streamable<V>, "a log value needs an operator<< for std::ostream");
   }
@@ -164,7 +137,6 @@ Arg MakeArg(const T& value) {
 }
 
 std::string Sprint(std::span<const Arg> args);
-std::string Sprintf(std::string_view format, std::span<const Arg> args);
 
 }  // namespace detail
 
@@ -172,12 +144,6 @@ template <typename... Values>
 std::string Sprint(const Values&... values) {
   const std::vector<detail::Arg> args{detail::MakeArg(values)...};
   return detail::Sprint(args);
-}
-
-template <typename... Values>
-std::string Sprintf(std::string_view format, const Values&... values) {
-  const std::vector<detail::Arg> args{detail::MakeArg(values)...};
-  return detail::Sprintf(format, args);
 }
 
 }  // namespace quorvane::log

@@ -1,6 +1,6 @@
 #pragma once
 // The global logger (prefix "-", shown as "[global]") and package-level functions that
-// log through it: log::Info("started"), log::Errorf("cannot read %s: %v", path, error).
+// log through it: log::Info("started"), log::Errorf("cannot read {}: {}", path, error).
 // The call site in each line is that of the caller of these functions.
 #include "log/logger.h"
 
@@ -19,7 +19,7 @@ inline void Print(CallSite site = CallSite::current()) {
   Global().Print(site);
 }
 template <typename... Values>
-void Printf(const Format& format, const Values&... values) {
+void Printf(FormatFor<Values...> format, const Values&... values) {
   Global().Printf(format, values...);
 }
 
@@ -31,7 +31,7 @@ inline void Debug(CallSite site = CallSite::current()) {
   Global().Debug(site);
 }
 template <typename... Values>
-void Debugf(const Format& format, const Values&... values) {
+void Debugf(FormatFor<Values...> format, const Values&... values) {
   Global().Debugf(format, values...);
 }
 
@@ -43,7 +43,7 @@ inline void Info(CallSite site = CallSite::current()) {
   Global().Info(site);
 }
 template <typename... Values>
-void Infof(const Format& format, const Values&... values) {
+void Infof(FormatFor<Values...> format, const Values&... values) {
   Global().Infof(format, values...);
 }
 
@@ -55,7 +55,7 @@ inline void Warn(CallSite site = CallSite::current()) {
   Global().Warn(site);
 }
 template <typename... Values>
-void Warnf(const Format& format, const Values&... values) {
+void Warnf(FormatFor<Values...> format, const Values&... values) {
   Global().Warnf(format, values...);
 }
 
@@ -67,7 +67,7 @@ inline void Error(CallSite site = CallSite::current()) {
   Global().Error(site);
 }
 template <typename... Values>
-void Errorf(const Format& format, const Values&... values) {
+void Errorf(FormatFor<Values...> format, const Values&... values) {
   Global().Errorf(format, values...);
 }
 
@@ -79,7 +79,7 @@ template <typename... Rest>
   Global().Panic(site);
 }
 template <typename... Values>
-[[noreturn]] void Panicf(const Format& format, const Values&... values) {
+[[noreturn]] void Panicf(FormatFor<Values...> format, const Values&... values) {
   Global().Panicf(format, values...);
 }
 
@@ -91,7 +91,7 @@ template <typename... Rest>
   Global().Fatal(site);
 }
 template <typename... Values>
-[[noreturn]] void Fatalf(const Format& format, const Values&... values) {
+[[noreturn]] void Fatalf(FormatFor<Values...> format, const Values&... values) {
   Global().Fatalf(format, values...);
 }
 

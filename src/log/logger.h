@@ -10,7 +10,8 @@
 //
 // Each level has two methods: Info(values...) prints the values one after another, with
 // a blank between two neighbours only when neither is text (see Sprint in
-// log/format.h); Infof(format, values...) applies a printf-like format (see Sprintf).
+// log/format.h); Infof(format, values...) fills a format checked at compile time
+// ("cannot read {}: {}", see Format).
 // The call site is taken where the method is called, through CallSite (std::source_location
 // where the library has it).
 //
@@ -18,6 +19,8 @@
 // line and ends the process with status 1 at once (standard streams are flushed, static
 // objects are not destroyed, so threads still running cannot trip over them). Both do
 // so even when their level is below the logger's threshold.
+#include <fmt/format.h>
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -96,21 +99,33 @@ class Value {
   CallSite site_;
 };
 
-// A format text together with the place it was logged from (see Value).
+// A format text together with the place it was logged from (see Value). The text is
+// checked against the values' types when the program is compiled ({} for a value in its
+// default form, {:>8} and the like as in std::format), so a format that does not fit its
+// values does not build.
+template <typename... Values>
 class Format {
  public:
   template <TextLike T>
-  Format(const T& text,  // NOLINT(google-explicit-constructor): converts at every call
-         CallSite site = CallSite::current())
+  consteval Format(const T& text,  // NOLINT(google-explicit-constructor): converts at every call
+                   CallSite site = CallSite::current())
       : text_(text), site_(site) {}
 
-  std::string_view Text() const { return text_; }
+  // The message: the format filled with the values it was checked against.
+  std::string Fill(const Values&... values) const {
+    return fmt::vformat(static_cast<fmt::string_view>(text_), fmt::make_format_args(values...));
+  }
   const CallSite& Site() const { return site_; }
 
  private:
-  std::string_view text_;
+  fmt::format_string<Values...> text_;
   CallSite site_;
 };
+
+// The format parameter of Infof and the like: its types come from the values, never from
+// the format text.
+template <typename... Values>
+using FormatFor = Format<std::type_identity_t<Values>...>;
 
 class Logger {
  public:
@@ -143,7 +158,7 @@ class Logger {
     Emit(Level::kPrint, site, "");
   }
   template <typename... Values>
-  void Printf(const Format& format, const Values&... values) {
+  void Printf(FormatFor<Values...> format, const Values&... values) {
     Logf(Level::kPrint, format, values...);
   }
 
@@ -155,7 +170,7 @@ class Logger {
     Emit(Level::kDebug, site, "");
   }
   template <typename... Values>
-  void Debugf(const Format& format, const Values&... values) {
+  void Debugf(FormatFor<Values...> format, const Values&... values) {
     Logf(Level::kDebug, format, values...);
   }
 
@@ -167,7 +182,7 @@ class Logger {
     Emit(Level::kInfo, site, "");
   }
   template <typename... Values>
-  void Infof(const Format& format, const Values&... values) {
+  void Infof(FormatFor<Values...> format, const Values&... values) {
     Logf(Level::kInfo, format, values...);
   }
 
@@ -179,7 +194,7 @@ class Logger {
     Emit(Level::kWarn, site, "");
   }
   template <typename... Values>
-  void Warnf(const Format& format, const Values&... values) {
+  void Warnf(FormatFor<Values...> format, const Values&... values) {
     Logf(Level::kWarn, format, values...);
   }
 
@@ -191,7 +206,7 @@ class Logger {
     Emit(Level::kError, site, "");
   }
   template <typename... Values>
-  void Errorf(const Format& format, const Values&... values) {
+  void Errorf(FormatFor<Values...> format, const Values&... values) {
     Logf(Level::kError, format, values...);
   }
 
@@ -203,8 +218,8 @@ class Logger {
     PanicWith(site, "");
   }
   template <typename... Values>
-  [[noreturn]] void Panicf(const Format& format, const Values&... values) {
-    PanicWith(format.Site(), Sprintf(format.Text(), values...));
+  [[noreturn]] void Panicf(FormatFor<Values...> format, const Values&... values) {
+    PanicWith(format.Site(), format.Fill(values...));
   }
 
   template <typename... Rest>
@@ -215,8 +230,8 @@ class Logger {
     FatalWith(site, "");
   }
   template <typename... Values>
-  [[noreturn]] void Fatalf(const Format& format, const Values&... values) {
-    FatalWith(format.Site(), Sprintf(format.Text(), values...));
+  [[noreturn]] void Fatalf(FormatFor<Values...> format, const Values&... values) {
+    FatalWith(format.Site(), format.Fill(values...));
   }
 
  private:
@@ -232,8 +247,8 @@ class Logger {
   }
 
   template <typename... Values>
-  void Logf(Level level, const Format& format, const Values&... values) {
-    if (Enabled(level)) Emit(level, format.Site(), Sprintf(format.Text(), values...));
+  void Logf(Level level, FormatFor<Values...> format, const Values&... values) {
+    if (Enabled(level)) Emit(level, format.Site(), format.Fill(values...));
   }
 
   // Writes one line when the level is enabled.

@@ -109,16 +109,16 @@ TEST(LoggerTest, LevelsFollowTheThresholdAndPrintIsAlwaysWritten) {
   };
 
   logger.Debug("d");
-  logger.Debugf("%d", 1);
+  logger.Debugf("{}", 1);
   logger.Info("i");
-  logger.Warnf("w%d", 2);
+  logger.Warnf("w{}", 2);
   logger.Error("e");
   logger.Print("p");
   EXPECT_EQ(names(), (std::vector<std::string>{"INFO |i", "WARN |w2", "ERROR|e", "-    |p"}));
 
   logger.SetLevel(Level::kOff);
   logger.Error("hidden");
-  logger.Printf("%s", "still");
+  logger.Printf("{}", "still");
   logger.SetLevel(Level::kDebug);
   logger.Debug();
   EXPECT_EQ(names().size(), 6u);
@@ -140,7 +140,7 @@ TEST(LoggerTest, PanicWritesThenThrowsEvenWhenBelowThreshold) {
   EXPECT_NE(writer->Lines()[0].find(" - broken:7\n"), std::string::npos);
 
   logger.SetLevel(Level::kFatal);
-  EXPECT_THROW(logger.Panicf("%s", "quiet"), PanicError);
+  EXPECT_THROW(logger.Panicf("{}", "quiet"), PanicError);
   EXPECT_EQ(writer->Lines().size(), 1u);
 }
 
@@ -149,7 +149,7 @@ TEST(LoggerDeathTest, FatalWritesThenExitsWithStatusOne) {
   const fs::path dir = temp.path();
   auto writer = std::make_shared<LoggersFileWriter>(FileWriterOptions{.dir = dir});
   Logger logger("f", Level::kInfo, 2, writer);
-  EXPECT_EXIT(logger.Fatalf("cannot start: %s", "no home"), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(logger.Fatalf("cannot start: {}", "no home"), ::testing::ExitedWithCode(1), "");
   const std::string text = ReadFile(dir / "quorvane.log");
   EXPECT_NE(text.find(" FATAL "), std::string::npos) << text;
   EXPECT_NE(text.find(" - cannot start: no home\n"), std::string::npos) << text;
@@ -188,7 +188,7 @@ TEST(LoggerTest, NewAndGlobalWriteToTheLogFileInTheWorkingDirectory) {
   logger->Debug("not written");
   logger->Print("plain");
   const int print_line = __LINE__ - 1;
-  log::Infof("started in %s", "test");
+  log::Infof("started in {}", "test");
   const int global_line = __LINE__ - 1;
   log::Debug("not written either");
 
@@ -219,7 +219,7 @@ TEST(LoggerTest, ConcurrentLinesNeverInterleave) {
     threads.emplace_back([&, t] {
       Logger& logger = t % 2 == 0 ? a : b;
       for (int i = 0; i < kLines; ++i)
-        logger.Infof("thread %d line %d %s", t, i, std::string(40, 'x'));
+        logger.Infof("thread {} line {} {}", t, i, std::string(40, 'x'));
     });
   }
   for (auto& thread : threads) thread.join();
