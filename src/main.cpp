@@ -151,6 +151,7 @@ extern "C" int quorvane_program_main(int argc, char** argv, const app::Bundle* b
     // However the run ended, the rest of the way out is bounded: awaiting the calls in
     // flight may take long, or never end (a call stuck in the system).
     app::EndProcessWithin();
+    app::ReleaseQuitSignals();
     endpoint.Close(cancelInFlight);
     // Nothing reaches the shell any more: the notify server finishes its requests and
     // stops, and the services let go of the shell.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -16,6 +17,9 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 int quitPipe[2] = {-1, -1};
+// The shell a signal quits, until it is released; held while a signal is handled.
+std::mutex quitMu;
+shell::Shell* quitShell = nullptr;
 
 void onQuitSignal(int) {
   const char byte = 'q';
@@ -45,19 +49,30 @@ void EndProcessWithin(std::chrono::milliseconds limit) {
 
 void QuitOnSignals(shell::Shell& shell, std::function<void()> beforeQuit) {
   if (quitPipe[0] < 0 && ::pipe2(quitPipe, O_CLOEXEC) != 0) return;
-  std::thread([&shell, beforeQuit = std::move(beforeQuit)] {
+  {
+    std::lock_guard lock(quitMu);
+    quitShell = &shell;
+  }
+  std::thread([beforeQuit = std::move(beforeQuit)] {
     char byte;
     while (::read(quitPipe[0], &byte, 1) < 0 && errno == EINTR) {
     }
     for (int signum : kSignals) std::signal(signum, SIG_DFL);
     EndProcessWithin();
+    std::lock_guard lock(quitMu);
+    if (!quitShell) return;  // the shell has gone; the program is ending anyway
     if (beforeQuit) beforeQuit();
-    shell.Quit();
+    quitShell->Quit();
   }).detach();
   struct sigaction action {};
   action.sa_handler = onQuitSignal;
   ::sigemptyset(&action.sa_mask);
   for (int signum : kSignals) ::sigaction(signum, &action, nullptr);
+}
+
+void ReleaseQuitSignals() {
+  std::lock_guard lock(quitMu);
+  quitShell = nullptr;
 }
 
 }  // namespace quorvane::app

@@ -24,4 +24,8 @@ inline constexpr std::chrono::milliseconds kQuitDeadline{4000};
 // change nothing. Safe from any thread.
 void EndProcessWithin(std::chrono::milliseconds limit = kQuitDeadline);
 
+// Before the shell goes: a signal that arrives from now on no longer reaches it, and one
+// being handled has finished with it when this returns.
+void ReleaseQuitSignals();
+
 }  // namespace quorvane::app

@@ -345,6 +345,19 @@ void Updater::Update(const config::Update& update) {
     job->cv.wait_for(lock, kProgressTick, [&] { return job->progress.finished || job->scopeCancelled; });
   }
   job->scopeCancelled = true;
+  const bool finished = job->progress.finished;
+  lock.unlock();
+  // A finished transfer's worker is only returning: it is joined here, so that no thread
+  // of a download outlives the call that waited for it (a restart that follows ends the
+  // process at once).
+  if (finished) {
+    std::thread done;
+    {
+      std::lock_guard guard(mu_);
+      if (job_ == job) done = std::move(worker_);
+    }
+    if (done.joinable()) done.join();
+  }
 }
 
 void Updater::transfer(const std::shared_ptr<Job>& job, const config::Binary& entry) {
