@@ -21,7 +21,10 @@ import { median } from './harness.mjs'
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms))
 const rounds = Number(process.env.ROUNDS ?? 3)
 const home = mkdtempSync(join(tmpdir(), 'editors-window-'))
-const env = { ...process.env, HOME: home, LANG: 'C.UTF-8', LANGUAGE: 'en_US', WEBKIT_DISABLE_COMPOSITING_MODE: '1' }
+// A notify port of its own: the launcher's page requests must reach this window, not
+// another instance running on the machine.
+const port = 20000 + (process.pid % 20000)
+const env = { ...process.env, HOME: home, LANG: 'C.UTF-8', LANGUAGE: 'en_US', WEBKIT_DISABLE_COMPOSITING_MODE: '1', QUORVANE_NOTIFY_PORT: String(port) }
 const app = spawn(EXECUTABLE, [], { cwd: home, env, stdio: 'ignore' })
 
 /** The process and all its descendants. */
@@ -107,6 +110,7 @@ try {
   for (const name of pages) {
     openPage(name)
     await sleep(1500)
+    if (process.env.DEBUG) console.log(`opened ${name}: ${pssMiB()} MiB`)
   }
   await sleep(3000)
   const visited = pssMiB()

@@ -3,12 +3,13 @@
 // replacing any still waiting, a reply that a newer action or an edit made stale dropped,
 // and the delayed spinner while one takes long. The user's text is never replaced by a
 // failure: a failing action leaves the document as it was.
-import { onActivated, onMounted, ref, shallowRef } from 'vue'
+import { onActivated, onDeactivated, onMounted, ref, shallowRef } from 'vue'
 import { useRoute } from 'vue-router'
 import { ClipboardGetText } from '@/bridge/clipboard'
 import { textEditor } from '@/components/editor/operations'
 import type { AnyEditor, CodeEditor, EditorRuntime } from '@/components/editor/types'
 import { useLatestCall } from './useLatestCall'
+import { textWork } from '@/workers/textWork'
 
 /** An action's work: the new text for the document as it is, or undefined to keep it. */
 export type Reshape = (source: string) => Promise<string | undefined>
@@ -68,6 +69,9 @@ export function useTextDocument(options: TextDocumentOptions) {
     const clip = await ClipboardGetText().catch(() => undefined)
     if (clip !== undefined) replace(clip)
   }
+
+  // A page left for another gives its text worker back (a later large action starts one).
+  onDeactivated(() => textWork.release())
 
   const accepts = options.acceptsLauncherText
   if (accepts) {

@@ -73,4 +73,16 @@ describe('jobWorker', () => {
     expect(workers[0].terminated).toBe(true)
     await expect(jobs.inWorker({ text: 'z' })).resolves.toBe('worker:z')
   })
+
+  it('gives an idle worker back on release, never one with a job under way', async () => {
+    const { jobs, workers } = setup()
+    const slow = jobs.inWorker({ text: 'x', hang: true })
+    jobs.release()
+    expect(workers[0].terminated).toBe(false)
+    jobs.stop()
+    await expect(slow).rejects.toThrow('worker stopped')
+    await expect(jobs.inWorker({ text: 'y' })).resolves.toBe('worker:y')
+    jobs.release()
+    expect(workers[1].terminated).toBe(true)
+  })
 })

@@ -36,6 +36,8 @@ export interface JobWorker<Job, Reply> {
   run(job: Job): Promise<Reply>
   /** Ends the worker (jobs still waiting fail); the next job starts a new one. */
   stop(): void
+  /** Ends the worker when no job runs or waits (the next job starts a new one). */
+  release(): void
 }
 
 export function jobWorker<Job extends { text: string }, Reply>(options: {
@@ -112,6 +114,9 @@ export function jobWorker<Job extends { text: string }, Reply>(options: {
     },
     async run(job) {
       return job.text.length < options.threshold ? options.inline(job) : inWorker(job)
+    },
+    release() {
+      if (pending.size === 0) stop()
     },
   }
 }

@@ -67,3 +67,18 @@ export function languageIds(runtime: EditorRuntime): string[] {
 export function textEditor(editor: AnyEditor): CodeEditor {
   return 'getModifiedEditor' in editor ? editor.getModifiedEditor() : editor
 }
+
+interface JsonDefaults {
+  diagnosticsOptions: object
+  setDiagnosticsOptions(options: object): void
+}
+
+/**
+ * Ends the JSON language service's worker (it would otherwise idle on for two minutes); a
+ * later JSON edit starts a new one. Setting its options again is what ends it.
+ */
+export function stopJsonWorker(runtime: EditorRuntime) {
+  const loose = runtime as unknown as { jsonDefaults?: JsonDefaults; languages: { json?: { jsonDefaults?: JsonDefaults } } }
+  const defaults = loose.jsonDefaults ?? loose.languages.json?.jsonDefaults
+  defaults?.setDiagnosticsOptions(defaults.diagnosticsOptions)
+}
