@@ -80,20 +80,20 @@ function helpers(page) {
     page.evaluate(([s, b]) => new Function('m', b)(document.querySelector(s).quorvaneEditor.getModel()), [selector, body])
 
   /** Resolves (page clock) once the editor's model has `n` characters (LF counted) and the text is drawn. */
-  const holds = (selector, test) =>
+  const holds = (selector, test, drawn = true) =>
     page.evaluate(
-      ([s, t]) =>
+      ([s, t, d]) =>
         new Promise((resolve) => {
           const check = new Function('m', t)
           const poll = () => {
             const el = document.querySelector(s)
             const m = el.quorvaneEditor.getModel()
-            if (check(m) && el.querySelector('.view-lines')?.textContent) requestAnimationFrame(() => resolve(performance.now()))
+            if (check(m) && (!d || el.querySelector('.view-lines')?.textContent)) requestAnimationFrame(() => resolve(performance.now()))
             else setTimeout(poll, 5)
           }
           poll()
         }),
-      [selector, test],
+      [selector, test, drawn],
     )
 
   /**
@@ -118,8 +118,11 @@ function helpers(page) {
     return { ms: Math.round(t1 - t0), ...(await stalls(t0, await now())) }
   }
 
-  /** Clicks a header button; resolves once `test(m)` holds for the model, with time and stalls. */
-  async function action(selector, testid, test) {
+  /**
+   * Clicks a header button; resolves once `test(m)` holds for the model (and, with
+   * `drawn`, some text is drawn), with time and stalls.
+   */
+  async function action(selector, testid, test, drawn = true) {
     await page.waitForTimeout(300)
     const button = await page.getByTestId(testid).elementHandle()
     const t0 = await button.evaluate((b) => {
@@ -127,7 +130,7 @@ function helpers(page) {
       b.click()
       return t
     })
-    const t1 = await holds(selector, test)
+    const t1 = await holds(selector, test, drawn)
     await page.waitForTimeout(1000)
     return { ms: Math.round(t1 - t0), ...(await stalls(t0, await now())) }
   }

@@ -5,7 +5,7 @@ import { MB, jsonOf } from './documents.mjs'
 export async function chromium(bench) {
   const { openPage, paste, action, bareTextArea, timeTool, report, rounds, sizes } = bench
   const editor = await openPage('json-editor', 'json-page')
-  const sample = () => action(editor, 'json-example', 'return m.getLineCount() === 39')
+  const sample = () => action(editor, 'json-example', 'return m.getLineCount() === 39', false)
   for (const mb of sizes)
     for (const indent of [0, 2]) {
       const text = jsonOf(mb * MB, indent)

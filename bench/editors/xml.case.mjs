@@ -5,7 +5,7 @@ import { MB, xmlOf } from './documents.mjs'
 export async function chromium(bench) {
   const { openPage, paste, action, bareTextArea, timeTool, report, rounds, sizes } = bench
   const editor = await openPage('xml-format', 'xml-page')
-  const sample = () => action(editor, 'xml-example', 'return m.getLineCount() === 29')
+  const sample = () => action(editor, 'xml-example', 'return m.getLineCount() === 29', false)
   for (const mb of sizes)
     for (const indented of [false, true]) {
       const text = xmlOf(mb * MB, indented)
