@@ -197,7 +197,7 @@ Plan MakePlan(const HashOptions& options) {
     plan.failure = {{}, "key", options.keyEncoding};
     return plan;
   }
-  const bool keyed = !options.key.empty();
+  const bool keyed = options.hmac || !options.key.empty();
   std::vector<std::string> wanted = options.algorithms;
   if (wanted.empty()) {
     for (const auto& a : kAlgorithms) wanted.emplace_back(a.name);
@@ -372,6 +372,10 @@ void from_json(const bridge::Json& j, HashOptions& o) {
   text("key", o.key);
   text("keyEncoding", o.keyEncoding);
   text("format", o.format);
+  if (j.contains("hmac")) {
+    if (!j.at("hmac").is_boolean()) throw std::invalid_argument("hmac must be a boolean");
+    o.hmac = j.at("hmac").get<bool>();
+  }
 }
 
 void Bind(bridge::Registry& registry, Hash& service) {

@@ -21,6 +21,7 @@ struct HashOptions {
   std::string key;                      // non-empty: HMAC with this key (CRC-32 is then left out)
   std::string keyEncoding = "text";     // "text" (UTF-8 bytes) or "hex"
   std::string format = "hex";           // "hex", "HEX" or "base64"
+  bool hmac = false;                    // HMAC even with an empty key (a valid HMAC key)
 };
 
 struct Digest {

@@ -103,6 +103,12 @@ TEST(HashText, HmacMatchesRfc4231AndFormatsAsAsked) {
   const auto plain = HashBytes("abc", b64);
   EXPECT_EQ(plain.digests.at(0).value, "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
   EXPECT_EQ(plain.digests.at(1).value, "NSRBwg==");  // CRC-32 352441c2
+
+  // An empty key is a key: HMAC-SHA-256 with it (Python's hmac.new(b"", b"abc")), no CRC.
+  HashOptions empty{{"SHA-256", "CRC-32"}, "", "text", "hex", true};
+  const auto keyed = HashBytes("abc", empty);
+  ASSERT_EQ(keyed.digests.size(), 1u);
+  EXPECT_EQ(keyed.digests[0].value, "fd7adb152c05ef80dccf50a1fa4c05d5a3ec6da95575fc312ae7c5d091836351");
 }
 
 TEST(HashText, BadOptionsAreValues) {

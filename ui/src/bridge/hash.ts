@@ -7,6 +7,8 @@ export interface HashOptions {
   algorithms?: string[]
   /** Non-empty: HMAC with this key. */
   key?: string
+  /** HMAC even when the key is empty. */
+  hmac?: boolean
   keyEncoding?: 'text' | 'hex'
   format?: 'hex' | 'HEX' | 'base64'
 }

@@ -57,6 +57,8 @@ describe('hash', () => {
     [['--format', 'base64'], [...ALGORITHMS], { format: 'base64' }],
     // HMAC leaves CRC-32 out; a hex key may be pasted with spaces and 0x.
     [['--hmac', 'k€y'], [...ALGORITHMS], { key: Buffer.from('k€y').toString('hex') }],
+    // An empty key is a key too.
+    [['--hmac', ''], [...ALGORITHMS], { key: '' }],
     [['--hmac', '0x0b 0B:ff', '--key-hex', '--format', 'base64'], [...ALGORITHMS], { key: '0b0bff', format: 'base64' }],
   ] as const)('%j', (args, algorithms, options) => {
     const small = file('The quick brown fox jumps over the lazy dog')

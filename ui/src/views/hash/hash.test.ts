@@ -4,7 +4,7 @@ import { ALGORITHMS, initialSettings, optionsOf, percent, rowsText, shownFor } f
 describe('hash page rules', () => {
   it('asks for the chosen algorithms in the page order, keyed only with HMAC on', () => {
     const settings = { ...initialSettings(), algorithms: ['CRC-32', 'MD5'], key: 'k' }
-    expect(optionsOf(settings)).toEqual({ algorithms: ['MD5', 'CRC-32'], key: '', keyEncoding: 'text', format: 'hex' })
+    expect(optionsOf(settings)).toEqual({ algorithms: ['MD5', 'CRC-32'], key: '', hmac: false, keyEncoding: 'text', format: 'hex' })
     expect(optionsOf({ ...settings, hmac: true, keyEncoding: 'hex', format: 'base64' })).toMatchObject({ key: 'k', keyEncoding: 'hex', format: 'base64' })
     expect(optionsOf(initialSettings()).algorithms).toEqual([...ALGORITHMS])
   })

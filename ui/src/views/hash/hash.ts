@@ -26,6 +26,7 @@ export function optionsOf(settings: HashSettings): HashOptions {
   return {
     algorithms: ALGORITHMS.filter((a) => settings.algorithms.includes(a)),
     key: settings.hmac ? settings.key : '',
+    hmac: settings.hmac,
     keyEncoding: settings.keyEncoding,
     format: settings.format,
   }
