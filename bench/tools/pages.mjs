@@ -11,8 +11,19 @@ import { spawnSync } from 'node:child_process'
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { median, startApp } from '../bridge/app.mjs'
-import { chromium, documentOf } from '../editors/documents.mjs'
+import { createRequire } from 'node:module'
+import { ROOT, median, startApp } from '../bridge/app.mjs'
+
+// Playwright comes with the pages' development dependencies.
+const { chromium } = createRequire(join(ROOT, 'ui/package.json'))('playwright-core')
+
+/** A compact JSON document of about `bytes` characters: a list of small records. */
+function documentOf(bytes) {
+  const items = []
+  for (let i = 0, size = 0; size < bytes; i++, size += 110)
+    items.push({ id: i, name: `item ${i}`, price: i * 1.25, tags: ['a', 'b', `t${i % 7}`], nested: { ok: i % 2 === 0, note: null } })
+  return JSON.stringify({ items })
+}
 
 const rounds = Number(process.env.ROUNDS ?? 3)
 const MB20 = 20 * 1024 * 1024
@@ -117,7 +128,7 @@ async function htmlRound(text) {
 }
 
 try {
-  const json = documentOf(MB20, 0)
+  const json = documentOf(MB20)
   const html = htmlOf(MB20)
   const jsonPath = join(folder, 'doc.json')
   const htmlPath = join(folder, 'doc.html')
