@@ -7,6 +7,9 @@
 //    paste until the page is idle for a second;
 //  - sql: the X clipboard holds a dump, the page's Clipboard button, then Beautify.
 // Beside each, GNU diff on the same bytes. SHOTS=<folder> keeps a screenshot of each case.
+// Known gap: on the test machine, pastes of texts of megabytes from xclip did not arrive
+// in the page (the sides stayed empty on the screenshots); check them before trusting a
+// figure, and a case whose page did no work at all is marked as such.
 //
 //   xvfb-run -a -s "-screen 0 1280x800x24" env GSETTINGS_BACKEND=memory \
 //     node ../bench/editors/window_diff_sql.mjs [diff|sql]     (from ui/; ROUNDS, EDITOR_SIZES)
@@ -139,7 +142,9 @@ function gnuDiff(a, b) {
 }
 
 const shot = (name) => process.env.SHOTS && spawnSync('import', ['-window', 'root', join(process.env.SHOTS, `${name}.png`)])
-const fmt = (results, key) => `${median(results.map((r) => r[key]))} ms [${results.map((r) => r[key]).join(', ')}]`
+const fmt = (results, key) =>
+  `${median(results.map((r) => r[key]))} ms [${results.map((r) => r[key]).join(', ')}]` +
+  (key === 'ms' && results.some((r) => r.ms === 0) ? ' (a round did no work: the text did not arrive)' : '')
 
 try {
   for (let i = 0; i < 300 && !existsSync(join(home, '.quorvane/pages.json')); i++) await sleep(100)
