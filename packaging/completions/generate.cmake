@@ -7,7 +7,8 @@ foreach(pair "bash;quorvane" "zsh;_quorvane" "fish;quorvane.fish")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env LANGUAGE= LC_ALL=C.UTF-8 "${EXE}" completion ${shell}
     OUTPUT_FILE "${OUT}/${name}"
-    RESULT_VARIABLE status)
+    RESULT_VARIABLE status
+    TIMEOUT 120)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${EXE} completion ${shell} failed: ${status}")
   endif()

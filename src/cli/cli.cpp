@@ -67,12 +67,20 @@ std::string_view ScriptFor(std::string_view pack, std::string_view name) {
 bool IsCommandLine(int argc, char** argv, const Embedded& embedded) {
   // Launchers pass flags; only a plain word can name a command.
   if (argc < 2 || argv[1][0] == '-' || argv[1][0] == '\0') return false;
-  return !ScriptFor(embedded.scripts, argv[1]).empty();
+  // "help" and "completion" always belong to the command line: in a program built without
+  // its scripts they report so instead of opening the window (a build step runs
+  // `quorvane completion` and would wait for it forever).
+  const std::string_view name = argv[1];
+  return name == "help" || name == "completion" || !ScriptFor(embedded.scripts, name).empty();
 }
 
 int Run(int argc, char** argv, const Embedded& embedded) {
   const std::string_view name = argv[1];
   const std::string_view script = ScriptFor(embedded.scripts, name);
+  if (script.empty()) {
+    std::cerr << "quorvane: this build has no command-line scripts (build the pages first)" << std::endl;
+    return 1;
+  }
   std::string error;
   void* module =
       utils::module::OpenEmbedded("quorvane-script", embedded.engine.data(),

@@ -22,7 +22,8 @@ struct Embedded {
 // ("_frame"); names that begin with "_" are never commands.
 std::string_view ScriptFor(std::string_view pack, std::string_view name);
 
-// Whether the arguments start the command line: the first one names a command.
+// Whether the arguments start the command line: the first one names a command ("help"
+// and "completion" always do).
 bool IsCommandLine(int argc, char** argv, const Embedded& embedded);
 
 // Runs the command named by argv[1] and returns the process's exit status.
