@@ -137,9 +137,9 @@ extern "C" int quorvane_program_main(int argc, char** argv, const app::Bundle* b
     };
     hooks.onShutdown = [&cancelInFlight](shell::Shell&) {
       cancelInFlight();
-      // Give the quit event at most 100 ms to leave before the process ends.
+      // Give the quit event a short while (trace::QuitBudget) to leave before the process ends.
       trace::Event("退出应用");
-      trace::Close(std::chrono::milliseconds(100));
+      trace::Close(trace::QuitBudget());
     };
     hooks.onMenuAction = [version = settings.version](shell::Shell& s, const std::string& action) {
       app::RunMenuAction(action, s, version);

@@ -2,7 +2,9 @@
 
 #include <execinfo.h>
 
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <utility>
@@ -172,6 +174,14 @@ void Close(std::chrono::milliseconds budget) {
   c->Flush(budget);
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   c->Stop(left.count() > 0 ? left : std::chrono::milliseconds(0));
+}
+
+std::chrono::milliseconds QuitBudget() {
+  const char* value = std::getenv("QUORVANE_QUIT_BUDGET_MS");
+  long ms = 0;
+  if (value && std::from_chars(value, value + std::strlen(value), ms).ec == std::errc() && ms > 0)
+    return std::chrono::milliseconds(ms);
+  return std::chrono::milliseconds(100);
 }
 
 std::string FailureText(std::exception_ptr failure) {

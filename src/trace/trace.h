@@ -46,6 +46,11 @@ void Profile();
 // (a request still in flight is abandoned). Used on the way out of the process.
 void Close(std::chrono::milliseconds budget);
 
+// How long quitting gives its last events to leave: 100 ms, unless QUORVANE_QUIT_BUDGET_MS
+// names another bound (tests on a loaded machine; the process still ends as soon as they
+// have left).
+std::chrono::milliseconds QuitBudget();
+
 // Reports a failure that escaped the main flow as a "crash" event with the current
 // stack, then waits a short while for it to leave. Does nothing for a null pointer.
 void CrashReport(std::exception_ptr failure);

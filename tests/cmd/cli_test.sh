@@ -10,7 +10,13 @@ cleanup() {
   rm -rf "$home"
 }
 trap cleanup EXIT
-export HOME="$home" QUORVANE_SHELL=browser QUORVANE_LISTEN=127.0.0.1:0
+# A launcher port of its own (other instances here may hold the default): one below the
+# range the system hands out to outgoing connections, on which nothing listens.
+for _ in $(seq 50); do
+  port=$((20000 + RANDOM % 12000))
+  (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null || break
+done
+export HOME="$home" QUORVANE_SHELL=browser QUORVANE_LISTEN=127.0.0.1:0 QUORVANE_NOTIFY_PORT=$port
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -45,8 +51,8 @@ err=$("$exe" -page 2>&1 >/dev/null); status=$?
 [ "$status" = 0 ] || fail "-h: status $status"
 
 # -s -page with no running instance: a detached second process starts on the page.
-if (exec 3<>/dev/tcp/127.0.0.1/39878) 2>/dev/null; then
-  echo "port 39878 is in use here: the page-start check is skipped"
+if (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then
+  echo "port $port is in use here: the page-start check is skipped"
   [ "$failures" = 0 ] || exit 1
   exit 77
 fi
@@ -67,7 +73,7 @@ if [ -z "$started" ]; then
 else
   # The new instance takes the notify port; a further launcher call reaches it.
   for _ in $(seq 1 100); do
-    (exec 3<>/dev/tcp/127.0.0.1/39878) 2>/dev/null && break
+    (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && break
     sleep 0.1
   done
   "$exe" -s -page regex; status=$?

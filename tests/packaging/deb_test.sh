@@ -60,8 +60,13 @@ done
 [ -f "/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon named $icon"
 man -w quorvane >/dev/null 2>&1 || fail "man does not find quorvane(1)"
 
-# The installed window, on a launcher port of its own (another program may hold the default).
-port=$(( 40000 + RANDOM % 20000 ))
+# The installed window, on a launcher port of its own (another program may hold the default):
+# one below the range the system hands out to outgoing connections, which may take any
+# port in it, and on which nothing listens.
+for _ in $(seq 50); do
+  port=$((20000 + RANDOM % 12000))
+  (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null || break
+done
 QUORVANE_NOTIFY_PORT=$port QUORVANE_DESKTOP_ENTRY=$entry \
   "$source/tests/desktop/run.sh" /usr/bin/quorvane "$work/shots" >"$work/desktop.log" 2>&1 ||
   { cat "$work/desktop.log"; fail "the installed window"; }

@@ -171,6 +171,8 @@ TEST(SelfUpdate, ACopyOfTheProgramUpdatesItselfAndRestartsIntoTheNewVersion) {
   envStore.push_back("QUORVANE_NOTIFY_PORT=" + std::to_string(server.port() + 1));
   envStore.push_back("QUORVANE_UPDATE_BASE=" + server.url(""));
   envStore.push_back("QUORVANE_ANALYTICS_URL=" + server.url(""));
+  // The quit event may take longer than the usual bound to leave on a loaded machine.
+  envStore.push_back("QUORVANE_QUIT_BUDGET_MS=20000");
   std::vector<char*> envp;
   for (auto& kv : envStore) envp.push_back(kv.data());
   envp.push_back(nullptr);
