@@ -15,7 +15,8 @@ fi
 work=$(mktemp -d)
 installed=no
 cleanup() {
-  if [ "$installed" = yes ]; then flock /tmp/apt.lock dpkg -r quorvane >/dev/null 2>&1; fi
+  # The package lock is open on descriptor 9 by then (and may be held already).
+  if [ "$installed" = yes ]; then flock 9 && dpkg -r quorvane >/dev/null 2>&1; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -37,7 +38,9 @@ for lib in libwebkit2gtk-4.1-0 libgtk-3-0 libjavascriptcoregtk-4.1-0 libsoup-3.0
 done
 
 # Install: another test run or an apt-get may hold dpkg; the lock other users of this
-# machine take for package installs keeps them apart.
+# machine take for package installs keeps them apart. It is held until the package is
+# removed again, so that a test run beside this one waits instead of finding the package
+# installed and skipping.
 exec 9>/tmp/apt.lock
 flock 9
 if dpkg-query -W -f='${db:Status-Status}' quorvane 2>/dev/null | grep -qx installed; then
@@ -46,7 +49,6 @@ if dpkg-query -W -f='${db:Status-Status}' quorvane 2>/dev/null | grep -qx instal
 fi
 dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i"; }
 installed=yes
-flock -u 9
 files=$(dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | grep -v '/$')
 
 [ "$(command -v quorvane)" = /usr/bin/quorvane ] || fail "quorvane is not on the search path"
@@ -73,7 +75,6 @@ QUORVANE_NOTIFY_PORT=$port QUORVANE_DESKTOP_ENTRY=$entry \
 grep -a '^desktop test:' "$work/desktop.log"
 
 # Removal leaves nothing of the package.
-flock 9
 dpkg -r quorvane >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r"; }
 installed=no
 flock -u 9
