@@ -166,6 +166,9 @@ TEST(DecodeMemory, PicturesAboveTheBudgetAreRefusedFromTheirHeader) {
 }
 
 TEST(DecodeMemory, TheEstimateBoundsWhatDecodingTakes) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator adds to every buffer the decode takes";
+#endif
   testing::TempDir dir;
   writeLargeCode(dir / "rgba16.png", 2400);  // 46 MB of stored pixels
   const std::string path = dir / "rgba16.png";
@@ -183,6 +186,9 @@ TEST(DecodeMemory, TheEstimateBoundsWhatDecodingTakes) {
 }
 
 TEST(DecodeMemory, DecodesRunningAtOnceAreCapped) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator adds to every buffer the decode takes";
+#endif
   testing::TempDir dir;
   writeLargeCode(dir / "rgba16.png", 2400);
   const std::string path = dir / "rgba16.png";
