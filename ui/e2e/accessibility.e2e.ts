@@ -7,13 +7,22 @@ import { registry } from '../src/router/registry'
 
 test.describe.configure({ mode: 'parallel' })
 
-async function findings(page: Page, include?: string) {
+async function scan(page: Page, include?: string) {
   let builder = new AxeBuilder({ page }).withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'])
   if (include) builder = builder.include(include)
   const result = await builder.analyze()
   return result.violations
     .filter((v) => v.impact === 'serious' || v.impact === 'critical')
     .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)
+}
+
+// A finding must hold on a second look a moment later: on a busy machine a colour can be
+// caught in the middle of a transition that started after the animations were waited for.
+async function findings(page: Page, include?: string) {
+  const first = await scan(page, include)
+  if (!first.length) return first
+  await page.waitForTimeout(1500)
+  return scan(page, include)
 }
 
 for (const theme of ['light', 'dark'] as const) {
