@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
       bridge["p90"].get<double>());
   for (const char* size : {"2", "20"}) {
     const Json& large = (*results)[std::string("large") + size];
-    std::printf("a %s MB text echoed: median %.0f ms (call to reply parsed)\n", size, large["median"].get<double>());
+    std::printf("a %s MB text echoed: median %.0f ms (call to reply parsed)\n", size,
+                large["median"].get<double>());
   }
   return 0;
 }

@@ -51,8 +51,8 @@ void buildRepository(const std::string& dir, int commits) {
     time += 600 + static_cast<long>(rng() % 6000);
     const int who = static_cast<int>(rng() % kIdentities);
     std::string text = "commit refs/heads/main\nmark :" + std::to_string(c) + "\n";
-    text += "author " + identityName(who) + " <dev" + std::to_string(who) + "@example.com> " + std::to_string(time) +
-            " +0000\n";
+    text += "author " + identityName(who) + " <dev" + std::to_string(who) + "@example.com> " +
+            std::to_string(time) + " +0000\n";
     text += "committer " + identityName(who) + " <dev" + std::to_string(who) + "@example.com> " +
             std::to_string(time + 30) + " +0000\n";
     const std::string message = "change " + std::to_string(c) + " of the synthetic history";
@@ -64,7 +64,8 @@ void buildRepository(const std::string& dir, int commits) {
       auto& lines = files[f];
       const int edits = 1 + static_cast<int>(rng() % 6);
       for (int e = 0; e < edits; ++e) {
-        const std::string line = "value " + std::to_string(rng() % 100000) + " = compute(" + std::to_string(c) + ");";
+        const std::string line =
+            "value " + std::to_string(rng() % 100000) + " = compute(" + std::to_string(c) + ");";
         if (lines.empty() || rng() % 3 != 0) {
           lines.insert(lines.begin() + static_cast<long>(rng() % (lines.size() + 1)), line);
         } else {
@@ -74,7 +75,8 @@ void buildRepository(const std::string& dir, int commits) {
       }
       std::string content;
       for (const auto& l : lines) content += l + "\n";
-      text += "M 644 inline " + paths[f] + "\ndata " + std::to_string(content.size()) + "\n" + content + "\n";
+      text += "M 644 inline " + paths[f] + "\ndata " + std::to_string(content.size()) + "\n" +
+              content + "\n";
     }
     text += "\n";
     std::fwrite(text.data(), 1, text.size(), pipe);
@@ -87,7 +89,8 @@ std::vector<Author> authors(int n) {
   for (int i = 0; i < n; ++i) {
     Author a{identityName(i * (kIdentities / n)) + " <", {}, ""};
     // Every fifth author also has an alias (another identity's e-mail).
-    if (i % 5 == 0) a.NameAlias.push_back("dev" + std::to_string(i * (kIdentities / n) + 1) + "@example\\.com");
+    if (i % 5 == 0)
+      a.NameAlias.push_back("dev" + std::to_string(i * (kIdentities / n) + 1) + "@example\\.com");
     out.push_back(a);
   }
   return out;
@@ -103,13 +106,16 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string dir = argc > 1 ? argv[1] : (std::filesystem::temp_directory_path() / "quorvane-bench-20000").string();
+  const std::string dir =
+      argc > 1 ? argv[1]
+               : (std::filesystem::temp_directory_path() / "quorvane-bench-20000").string();
   const int commits = argc > 2 ? std::stoi(argv[2]) : 20000;
   const int runs = std::getenv("RUNS") ? std::atoi(std::getenv("RUNS")) : 3;
   if (!std::filesystem::exists(dir + "/.git")) {
     const auto t = Clock::now();
     buildRepository(dir, commits);
-    std::cout << "built " << commits << " commits in " << dir << " (" << seconds(Clock::now() - t) << " s)\n";
+    std::cout << "built " << commits << " commits in " << dir << " (" << seconds(Clock::now() - t)
+              << " s)\n";
   }
 
   Options options;
@@ -149,12 +155,14 @@ int main(int argc, char** argv) {
   const double raw_ = median(tRaw), five = median(t5), fifty = median(t50);
   std::printf("runs: %d (medians)\n", runs);
   std::printf("raw git log --numstat pass: %.3f s (%zu bytes of output)\n", raw_, rawBytes);
-  std::printf("line counter,  5 authors:   %.3f s  = %.2fx the raw pass (%zu commits counted)\n", five, five / raw_,
-              commits5);
-  std::printf("line counter, 50 authors:   %.3f s  = %.2fx the raw pass (%zu commits counted)\n", fifty,
-              fifty / raw_, commits50);
-  std::printf("one author with git's own --author filter: %.3f s (a per-author design: ~%.1f s for 50 authors run "
-              "one after another)\n",
-              perAuthor, perAuthor * 50);
+  std::printf("line counter,  5 authors:   %.3f s  = %.2fx the raw pass (%zu commits counted)\n",
+              five, five / raw_, commits5);
+  std::printf("line counter, 50 authors:   %.3f s  = %.2fx the raw pass (%zu commits counted)\n",
+              fifty, fifty / raw_, commits50);
+  std::printf(
+      "one author with git's own --author filter: %.3f s (a per-author design: ~%.1f s for 50 "
+      "authors run "
+      "one after another)\n",
+      perAuthor, perAuthor * 50);
   return 0;
 }

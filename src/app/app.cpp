@@ -156,7 +156,8 @@ std::vector<MenuItem> BuildMenus(const std::string& platform) {
 
 void RunMenuAction(const std::string& action, shell::Shell& shell, const std::string& version) {
   if (action == "about") {
-    shell.MessageDialog("quorvane", "Version " + version + " (" + shell.Env().arch + ")\n" + kRightsNotice);
+    shell.MessageDialog("quorvane",
+                        "Version " + version + " (" + shell.Env().arch + ")\n" + kRightsNotice);
   } else if (action == "checkUpdate") {
     shell.Emit("checkUpdate", bridge::Json::array({"{\"silence\": false}"}));
   } else if (action == "openSetting") {

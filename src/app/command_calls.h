@@ -3,8 +3,8 @@
 // by the executable only when a command-line tool calls a service (cli/cli.cpp). The
 // calls go to the same bound methods the pages call (sym, git statistics, files), plus
 // a few that stand in for what a page does through the window: decoding a chosen
-// picture, drawing a code's picture, fetching a URL and reading one setting. Nothing here writes a settings
-// folder, a log or analytics.
+// picture, drawing a code's picture, fetching a URL and reading one setting. Nothing here writes a
+// settings folder, a log or analytics.
 #include <string>
 
 #include "bridge/json.h"

@@ -48,13 +48,16 @@ void Endpoint::Submit(std::string text, Deliver deliver) {
   std::string error = utils::json::ParseLimited(text, *envelope);
   // The text can be large (a file's bytes); it goes as soon as it is parsed.
   std::string().swap(text);
-  if (!error.empty()) return deliver(replyText(nullptr, nullptr, "call is not usable JSON: " + error));
-  if (!envelope->is_object()) return deliver(replyText(nullptr, nullptr, "call must be a JSON object"));
+  if (!error.empty())
+    return deliver(replyText(nullptr, nullptr, "call is not usable JSON: " + error));
+  if (!envelope->is_object())
+    return deliver(replyText(nullptr, nullptr, "call must be a JSON object"));
   Json id;
   if (auto it = envelope->find("id"); it != envelope->end()) id = *it;
   if (!id.is_number()) {
     // A text id can still be matched by the page; anything else cannot be addressed.
-    return deliver(replyText(id.is_string() ? id : Json(), nullptr, "call member \"id\" must be a number"));
+    return deliver(
+        replyText(id.is_string() ? id : Json(), nullptr, "call member \"id\" must be a number"));
   }
   if (stopped_) return deliver(replyText(id, nullptr, "the program is quitting"));
 

@@ -26,7 +26,8 @@ namespace quorvane::bridge {
 class Endpoint final : public Port {
  public:
   // maxWorkers 0 picks the pool's default for this machine.
-  explicit Endpoint(const Registry& registry, std::function<void()> onReady = {}, std::size_t maxWorkers = 0);
+  explicit Endpoint(const Registry& registry, std::function<void()> onReady = {},
+                    std::size_t maxWorkers = 0);
   ~Endpoint() override;
   Endpoint(const Endpoint&) = delete;
   Endpoint& operator=(const Endpoint&) = delete;

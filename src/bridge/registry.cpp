@@ -71,7 +71,8 @@ Reply Registry::CallEnvelope(const Json& envelope) const {
     return Reply{false, Json(), "call member \"args\" must be an array"};
   }
   return Call(envelope["pkg"].get<std::string>(), envelope["type"].get<std::string>(),
-              envelope["method"].get<std::string>(), args == envelope.end() ? Json::array() : *args);
+              envelope["method"].get<std::string>(),
+              args == envelope.end() ? Json::array() : *args);
 }
 
 std::vector<std::string> Registry::Names() const {
@@ -121,10 +122,14 @@ std::string ContractModule(const std::vector<MethodInfo>& methods) {
       if (!args.empty()) args += ", ";
       args += typeScriptOf(kind);
     }
-    out += "  '" + m.Name() + "': { args: [" + args + "]; result: " + typeScriptOf(m.result) + " }\n";
+    out +=
+        "  '" + m.Name() + "': { args: [" + args + "]; result: " + typeScriptOf(m.result) + " }\n";
   }
-  out += "}\n\n/** Argument and result kinds of every bound method, as the back end describes them. */\n";
-  out += "export const description: Record<keyof Contract, { args: string[]; result: string }> = {\n";
+  out +=
+      "}\n\n/** Argument and result kinds of every bound method, as the back end describes them. "
+      "*/\n";
+  out +=
+      "export const description: Record<keyof Contract, { args: string[]; result: string }> = {\n";
   for (const MethodInfo& m : methods) {
     std::string args;
     for (const std::string& kind : m.args) {

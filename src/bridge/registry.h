@@ -77,9 +77,9 @@ struct RecordName;
 
 // Declares that T crosses the bridge as a record named NAME ("package.Type"). Use at
 // global scope, next to the record's to_json/from_json.
-#define QUORVANE_BRIDGE_RECORD(T, NAME)      \
-  template <>                                \
-  struct quorvane::bridge::RecordName<T> {   \
+#define QUORVANE_BRIDGE_RECORD(T, NAME)        \
+  template <>                                  \
+  struct quorvane::bridge::RecordName<T> {     \
     static constexpr const char* value = NAME; \
   }
 
@@ -117,8 +117,9 @@ std::string KindOf() {
   } else if constexpr (IsVector<T>::value) {
     return KindOf<typename T::value_type>() + "[]";
   } else {
-    static_assert(HasRecordName<T>::value,
-                  "a record crossing the bridge needs QUORVANE_BRIDGE_RECORD and to_json/from_json");
+    static_assert(
+        HasRecordName<T>::value,
+        "a record crossing the bridge needs QUORVANE_BRIDGE_RECORD and to_json/from_json");
     return RecordName<T>::value;
   }
 }
@@ -142,7 +143,8 @@ T Decode(Json& value) {
     // A number that does not fit the parameter is refused rather than truncated.
     if (value.is_number_unsigned()) {
       auto v = value.get<std::uint64_t>();
-      if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) throw ArgumentError("is out of range");
+      if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+        throw ArgumentError("is out of range");
       return static_cast<T>(v);
     }
     if (!value.is_number_integer()) throw ArgumentError("has the wrong type");
@@ -223,7 +225,8 @@ struct Signature<std::function<R(A...)>> {
   static Handler Make(Call call) {
     return MakeHandler<R, A...>(std::move(call));
   }
-  static MethodInfo Info(const std::string& pkg, const std::string& type, const std::string& method) {
+  static MethodInfo Info(const std::string& pkg, const std::string& type,
+                         const std::string& method) {
     return Describe<R, A...>(pkg, type, method);
   }
 };
@@ -259,7 +262,8 @@ class Registry {
   }
 
   // Runs one bound method; args (null for none) is consumed.
-  Reply Call(const std::string& pkg, const std::string& type, const std::string& method, Json args) const;
+  Reply Call(const std::string& pkg, const std::string& type, const std::string& method,
+             Json args) const;
 
   // Decodes a call envelope {"pkg","type","method","args"} and runs it.
   Reply CallEnvelope(const Json& envelope) const;

@@ -78,7 +78,8 @@ int Run(int argc, char** argv, const Embedded& embedded) {
   const std::string_view name = argv[1];
   const std::string_view script = ScriptFor(embedded.scripts, name);
   if (script.empty()) {
-    std::cerr << "quorvane: this build has no command-line scripts (build the pages first)" << std::endl;
+    std::cerr << "quorvane: this build has no command-line scripts (build the pages first)"
+              << std::endl;
     return 1;
   }
   std::string error;

@@ -303,7 +303,8 @@ bool Handle(int argc, char** argv) {
     RunQuery(parsed.flags.query);
   } else if (!parsed.flags.page.empty()) {
     // A launcher learns from the status and standard error that the page did not open.
-    const std::string error = OpenPage(parsed.flags.page, parsed.flags.headless, utils::NotifyPort());
+    const std::string error =
+        OpenPage(parsed.flags.page, parsed.flags.headless, utils::NotifyPort());
     if (!error.empty()) {
       std::fprintf(stderr, "%s\n", error.c_str());
       if (parsed.flags.headless) {

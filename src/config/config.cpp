@@ -98,7 +98,8 @@ const std::string& DefaultDocument() {
     const std::string escaped = Json(UpdateBase()).dump();  // quoted, JSON-escaped
     const std::string to = escaped.substr(0, escaped.size() - 1) + "/";
     if (from == to) return doc;
-    for (std::size_t at = doc.find(from); at != std::string::npos; at = doc.find(from, at + to.size())) {
+    for (std::size_t at = doc.find(from); at != std::string::npos;
+         at = doc.find(from, at + to.size())) {
       doc.replace(at, from.size(), to);
     }
     return doc;

@@ -16,8 +16,8 @@ bool Initialise();
 
 // The settings folder, "" before Initialise succeeded.
 std::string SettingsDir();
-std::string SettingsFilePath();   // SettingsDir() + "/app.conf"
-std::string PageListFilePath();   // SettingsDir() + "/pages.json"
+std::string SettingsFilePath();  // SettingsDir() + "/app.conf"
+std::string PageListFilePath();  // SettingsDir() + "/pages.json"
 
 // The update server's base address, without a trailing "/": the build setting, unless
 // the environment variable QUORVANE_UPDATE_BASE names another.

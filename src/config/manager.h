@@ -15,8 +15,8 @@ class Manager {
  public:
   // Runs the launcher-script export for a published page list, reporting write failures
   // to the debug log when there is one; set by the entry.
-  using Exporter =
-      std::function<void(const std::string& pageList, const std::string& folder, shell::DebugLog* log)>;
+  using Exporter = std::function<void(const std::string& pageList, const std::string& folder,
+                                      shell::DebugLog* log)>;
 
   // A copy of the current settings.
   Conf Get() const;

@@ -160,7 +160,8 @@ Json ToJson(const Conf& c) {
 std::string FromJson(const Json& value, Conf& c) {
   c = Conf{};
   if (!value.is_object()) {
-    return "json: cannot unmarshal " + std::string(value.type_name()) + " into the settings document";
+    return "json: cannot unmarshal " + std::string(value.type_name()) +
+           " into the settings document";
   }
   Reader r;
   r.flag(value, "firstRun", "", c.firstRun);

@@ -58,25 +58,25 @@ struct Raycast {
 };
 
 struct Conf {
-  bool firstRun = false;                    // read-only
+  bool firstRun = false;  // read-only
   std::string workPath;
   std::optional<bool> canUseCdn;
   // read-only: where the code editor's remote copy lives when not at the build's own
   // address (QUORVANE_EDITOR_CDN at start; empty means the pages use the build's).
   std::string editorCdn;
-  std::string logDir;                       // read-only
-  std::string schema;                       // read-only, "$schema"
-  std::string version;                      // read-only
-  std::optional<Update> update;             // read-only
+  std::string logDir;            // read-only
+  std::string schema;            // read-only, "$schema"
+  std::string version;           // read-only
+  std::optional<Update> update;  // read-only
   std::string ignoreUpdateVersion;
-  std::optional<bool> autoCheckUpdate;      // absent means on
-  std::optional<bool> enableAnalytics;      // absent means on
+  std::optional<bool> autoCheckUpdate;  // absent means on
+  std::optional<bool> enableAnalytics;  // absent means on
   std::optional<std::vector<Menu>> menus;
   std::string locale;
   std::optional<Appearance> appearance;
-  std::optional<Sys> sys;                   // read-only
+  std::optional<Sys> sys;  // read-only
   std::optional<Raycast> raycast;
-  std::string currencyApi;                  // base address of the exchange-rate service
+  std::string currencyApi;  // base address of the exchange-rate service
 };
 
 Json ToJson(const Conf& conf);

@@ -33,8 +33,8 @@ std::vector<Author> mergeAuthors(const std::vector<Identity>& lines) {
         matched = true;
         continue;
       }
-      const bool joins = c.Email == e.Email || e.Email.starts_with(lowerName) || e.Email.starts_with(local) ||
-                         lowerName == utils::utf8::ToLower(e.Name);
+      const bool joins = c.Email == e.Email || e.Email.starts_with(lowerName) ||
+                         e.Email.starts_with(local) || lowerName == utils::utf8::ToLower(e.Name);
       if (!joins) continue;
       matched = true;
       std::string alias = c.Name;
@@ -56,7 +56,8 @@ std::vector<Author> mergeAuthors(const std::vector<Identity>& lines) {
   return result;
 }
 
-std::vector<Author> getAuthors(const std::string& projectDir, const std::string& since, const std::string& branch) {
+std::vector<Author> getAuthors(const std::string& projectDir, const std::string& since,
+                               const std::string& branch) {
   // Name and e-mail are separated by a NUL byte, which neither can hold: a comma would
   // cut a name such as "Smith, John" in two.
   std::vector<std::string> args{"git", "log", branch, "--format=%an%x00%ae", "--no-merges"};

@@ -18,7 +18,8 @@ std::vector<std::string> listBranch(const std::string& keyword, const std::strin
       projectDir, {"git", "--no-pager", "branch", "-a", "--format", "%(refname:strip=2)"}, nullptr);
   std::vector<std::string> branches;
   for (std::string_view line : split(output, '\n')) {
-    if (line.empty() || !line.starts_with("origin") || line.find("origin/HEAD") != std::string_view::npos) {
+    if (line.empty() || !line.starts_with("origin") ||
+        line.find("origin/HEAD") != std::string_view::npos) {
       continue;
     }
     if (!keyword.empty() && line.find(keyword) == std::string_view::npos) continue;

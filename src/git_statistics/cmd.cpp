@@ -96,8 +96,9 @@ void reportCmdError(const std::vector<std::string>& args, const std::string& err
   writeLine("DEB | cmd exec error: " + joinArgs(args) + " error: " + error);
 }
 
-bool runProcess(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
-                const CancelScope* cancel, std::string& output, std::string& error) {
+bool runProcess(const std::string& program, const std::string& dir,
+                const std::vector<std::string>& args, const CancelScope* cancel,
+                std::string& output, std::string& error) {
   output.clear();
   if (cancel && cancel->Cancelled()) {
     error = "signal: killed";
@@ -158,7 +159,8 @@ bool runProcess(const std::string& program, const std::string& dir, const std::v
 
   output.clear();
   if (WIFSIGNALED(status)) {
-    error = WTERMSIG(status) == SIGKILL ? "signal: killed" : std::string("signal: ") + ::strsignal(WTERMSIG(status));
+    error = WTERMSIG(status) == SIGKILL ? "signal: killed"
+                                        : std::string("signal: ") + ::strsignal(WTERMSIG(status));
   } else if (WIFEXITED(status)) {
     error = "exit status " + std::to_string(WEXITSTATUS(status));
   } else {

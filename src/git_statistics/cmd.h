@@ -43,8 +43,9 @@ std::string execCmdChannel(const std::string& dir, const std::vector<std::string
 
 // The runner without its diagnostic line: runs `program` (a path) with args in dir.
 // On failure returns false with the reason in `error` and an empty `output`.
-bool runProcess(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
-                const CancelScope* cancel, std::string& output, std::string& error);
+bool runProcess(const std::string& program, const std::string& dir,
+                const std::vector<std::string>& args, const CancelScope* cancel,
+                std::string& output, std::string& error);
 
 // Writes the runner's diagnostic line for a failed command.
 void reportCmdError(const std::vector<std::string>& args, const std::string& error);

@@ -109,7 +109,8 @@ PatternRules readPatternRules(const std::string& projectDir, const CancelScope* 
   std::string output;
   // Exit status 1 only means that none of the keys is set.
   runProcess(git, projectDir,
-             {"git", "config", "--get-regexp", "^(log\\.mailmap|grep\\.patterntype|grep\\.extendedregexp)$"},
+             {"git", "config", "--get-regexp",
+              "^(log\\.mailmap|grep\\.patterntype|grep\\.extendedregexp)$"},
              cancel, output, error);
   std::string patternType = "default";
   bool extended = false;
@@ -117,7 +118,8 @@ PatternRules readPatternRules(const std::string& projectDir, const CancelScope* 
     if (line.empty()) continue;
     const auto blank = line.find(' ');
     const std::string key = utils::utf8::ToLower(line.substr(0, blank));
-    const std::string_view value = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+    const std::string_view value =
+        blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
     if (key == "log.mailmap") {
       rules.mailmap = configTrue(value, blank != std::string_view::npos);
     } else if (key == "grep.patterntype") {
@@ -144,7 +146,8 @@ PatternRules readPatternRules(const std::string& projectDir, const CancelScope* 
 // distinct identity, computed once per identity.
 class AuthorMatcher {
  public:
-  AuthorMatcher(const std::vector<Author>& authors, PatternRules::Kind kind) : authors_(authors.size()) {
+  AuthorMatcher(const std::vector<Author>& authors, PatternRules::Kind kind)
+      : authors_(authors.size()) {
     for (std::size_t i = 0; i < authors.size(); ++i) {
       auto& entry = authors_[i];
       std::vector<std::string> patterns;
@@ -158,7 +161,8 @@ class AuthorMatcher {
           continue;
         }
         auto re = std::make_unique<regex_t>();
-        const int flags = REG_NEWLINE | REG_NOSUB | (kind == PatternRules::Kind::Extended ? REG_EXTENDED : 0);
+        const int flags =
+            REG_NEWLINE | REG_NOSUB | (kind == PatternRules::Kind::Extended ? REG_EXTENDED : 0);
         if (::regcomp(re.get(), p.c_str(), flags) != 0) {
           // git stops with an error for such a pattern: the author gets no output.
           entry.invalid = true;
@@ -237,8 +241,14 @@ class EnvironmentLocale {
 };
 
 std::vector<std::string> baseArgs(const CodeInfoOptions& options, const std::string& format) {
-  std::vector<std::string> args{"git",         "--no-pager", "log", options.Branch, "--no-merges", "--numstat",
-                                "--pretty=format:" + format, "--date=format:%Y-%m-%d %H:%M:%S"};
+  std::vector<std::string> args{"git",
+                                "--no-pager",
+                                "log",
+                                options.Branch,
+                                "--no-merges",
+                                "--numstat",
+                                "--pretty=format:" + format,
+                                "--date=format:%Y-%m-%d %H:%M:%S"};
   if (!options.Until.empty()) args.push_back("--until=" + options.Until);
   if (!options.Since.empty()) args.push_back("--since=" + options.Since);
   return args;
@@ -299,7 +309,8 @@ std::vector<std::string> lineCounterArgs(const CodeInfoOptions& options) {
   return args;
 }
 
-CodeInfo parseCodeInfo(const Author& author, const std::string& output, const CodeInfoOptions& options) {
+CodeInfo parseCodeInfo(const Author& author, const std::string& output,
+                       const CodeInfoOptions& options) {
   Tally tally;
   for (std::string_view line : split(output, '\n')) {
     if (line.empty()) continue;
@@ -317,7 +328,8 @@ CodeInfo parseCodeInfo(const Author& author, const std::string& output, const Co
 
 CodeInfo getCodeInfo(const CodeInfoOptions& options, const CancelScope* cancel) {
   const auto args = lineCounterArgs(options);
-  if (refuseOptionLike(args, options.Branch)) return CodeInfo{options.author, 0, 0, std::nullopt, std::nullopt};
+  if (refuseOptionLike(args, options.Branch))
+    return CodeInfo{options.author, 0, 0, std::nullopt, std::nullopt};
   return parseCodeInfo(options.author, execCmdChannel(options.ProjectDir, args, cancel), options);
 }
 
@@ -374,8 +386,14 @@ std::vector<CodeInfo> countAuthors(const Options& options, const CancelScope* ca
   out.reserve(authors.size());
   for (std::size_t i = 0; i < authors.size(); ++i) {
     if (matcher.invalid(i)) {
-      reportCmdError(lineCounterArgs(CodeInfoOptions{options.ProjectDir, options.Branch, authors[i], options.Since,
-                                                     options.Until, {}, {}, {}}),
+      reportCmdError(lineCounterArgs(CodeInfoOptions{options.ProjectDir,
+                                                     options.Branch,
+                                                     authors[i],
+                                                     options.Since,
+                                                     options.Until,
+                                                     {},
+                                                     {},
+                                                     {}}),
                      "invalid author pattern");
       out.push_back(CodeInfo{authors[i], 0, 0, std::nullopt, std::nullopt});
       continue;

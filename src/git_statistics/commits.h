@@ -32,7 +32,8 @@ std::vector<std::string> lineCounterArgs(const CodeInfoOptions& options);
 
 // Builds one author's result from the output of that author's log command. Empty
 // output gives the empty result (zero lines, no lists).
-CodeInfo parseCodeInfo(const Author& author, const std::string& output, const CodeInfoOptions& options);
+CodeInfo parseCodeInfo(const Author& author, const std::string& output,
+                       const CodeInfoOptions& options);
 
 // Counts one author with their own log command.
 CodeInfo getCodeInfo(const CodeInfoOptions& options, const CancelScope* cancel);

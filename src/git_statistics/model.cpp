@@ -19,9 +19,11 @@ std::vector<std::string> texts(const Json& j, const char* key) {
   std::vector<std::string> out;
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return out;
-  if (!it->is_array()) throw bridge::ArgumentError(std::string("\"") + key + "\" must be a list of texts");
+  if (!it->is_array())
+    throw bridge::ArgumentError(std::string("\"") + key + "\" must be a list of texts");
   for (const auto& v : *it) {
-    if (!v.is_string()) throw bridge::ArgumentError(std::string("\"") + key + "\" must be a list of texts");
+    if (!v.is_string())
+      throw bridge::ArgumentError(std::string("\"") + key + "\" must be a list of texts");
     out.push_back(v.get<std::string>());
   }
   return out;
@@ -61,10 +63,13 @@ Json ToJson(const CodeInfo& info) {
     for (const auto& c : *info.Commits) {
       Json files = Json::array();
       for (const auto& f : c.FileStats) {
-        files.push_back(Json{{"added", f.Added}, {"removed", f.Removed}, {"path", f.Path}, {"lang", f.Lang}});
+        files.push_back(
+            Json{{"added", f.Added}, {"removed", f.Removed}, {"path", f.Path}, {"lang", f.Lang}});
       }
-      commits.push_back(
-          Json{{"hash", c.Hash}, {"message", c.Message}, {"date", c.Date}, {"fileStats", std::move(files)}});
+      commits.push_back(Json{{"hash", c.Hash},
+                             {"message", c.Message},
+                             {"date", c.Date},
+                             {"fileStats", std::move(files)}});
     }
     out["commits"] = std::move(commits);
   } else {

@@ -7,11 +7,13 @@
 
 namespace quorvane::git_statistics {
 
-std::vector<std::string> GitStatistics::BranchList(const std::string& keyword, const std::string& projectDir) const {
+std::vector<std::string> GitStatistics::BranchList(const std::string& keyword,
+                                                   const std::string& projectDir) const {
   return listBranch(keyword, projectDir);
 }
 
-std::vector<Author> GitStatistics::AuthorList(const std::string& projectDir, const std::string& since,
+std::vector<Author> GitStatistics::AuthorList(const std::string& projectDir,
+                                              const std::string& since,
                                               const std::string& branch) const {
   return getAuthors(projectDir, since, branch);
 }
@@ -58,10 +60,14 @@ void GitStatistics::CancelListCounter() {
 }
 
 void Bind(bridge::Registry& registry, GitStatistics& service) {
-  registry.Bind("git_statistics", "GitStatistics", "BranchList", &GitStatistics::BranchList, service);
-  registry.Bind("git_statistics", "GitStatistics", "AuthorList", &GitStatistics::AuthorList, service);
-  registry.Bind("git_statistics", "GitStatistics", "LineCounter", &GitStatistics::LineCounter, service);
-  registry.Bind("git_statistics", "GitStatistics", "CancelListCounter", &GitStatistics::CancelListCounter, service);
+  registry.Bind("git_statistics", "GitStatistics", "BranchList", &GitStatistics::BranchList,
+                service);
+  registry.Bind("git_statistics", "GitStatistics", "AuthorList", &GitStatistics::AuthorList,
+                service);
+  registry.Bind("git_statistics", "GitStatistics", "LineCounter", &GitStatistics::LineCounter,
+                service);
+  registry.Bind("git_statistics", "GitStatistics", "CancelListCounter",
+                &GitStatistics::CancelListCounter, service);
 }
 
 }  // namespace quorvane::git_statistics

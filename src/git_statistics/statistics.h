@@ -17,7 +17,8 @@ class CancelScope;
 
 class GitStatistics {
  public:
-  std::vector<std::string> BranchList(const std::string& keyword, const std::string& projectDir) const;
+  std::vector<std::string> BranchList(const std::string& keyword,
+                                      const std::string& projectDir) const;
   std::vector<Author> AuthorList(const std::string& projectDir, const std::string& since,
                                  const std::string& branch) const;
   // Counts every author of the options; a count still in progress is cancelled first.

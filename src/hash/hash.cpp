@@ -60,10 +60,14 @@ class Hasher {
 
 class DigestHasher : public Hasher {
  public:
-  explicit DigestHasher(const char* name) : md_(EVP_MD_fetch(nullptr, name, nullptr)), ctx_(EVP_MD_CTX_new()) {
-    if (!md_ || !ctx_ || EVP_DigestInit_ex2(ctx_.get(), md_.get(), nullptr) != 1) throw std::runtime_error(name);
+  explicit DigestHasher(const char* name)
+      : md_(EVP_MD_fetch(nullptr, name, nullptr)), ctx_(EVP_MD_CTX_new()) {
+    if (!md_ || !ctx_ || EVP_DigestInit_ex2(ctx_.get(), md_.get(), nullptr) != 1)
+      throw std::runtime_error(name);
   }
-  void Update(const unsigned char* data, std::size_t size) override { EVP_DigestUpdate(ctx_.get(), data, size); }
+  void Update(const unsigned char* data, std::size_t size) override {
+    EVP_DigestUpdate(ctx_.get(), data, size);
+  }
   std::string Final() override {
     std::string out(EVP_MAX_MD_SIZE, '\0');
     unsigned int size = 0;
@@ -79,7 +83,8 @@ class DigestHasher : public Hasher {
 
 class HmacHasher : public Hasher {
  public:
-  HmacHasher(const char* digest, const std::string& key) : mac_(EVP_MAC_fetch(nullptr, "HMAC", nullptr)) {
+  HmacHasher(const char* digest, const std::string& key)
+      : mac_(EVP_MAC_fetch(nullptr, "HMAC", nullptr)) {
     if (!mac_) throw std::runtime_error("HMAC");
     ctx_.reset(EVP_MAC_CTX_new(mac_.get()));
     std::string name = digest;
@@ -88,9 +93,12 @@ class HmacHasher : public Hasher {
     // An empty key is a valid HMAC key; OpenSSL wants a non-null pointer for it.
     static const unsigned char empty = 0;
     const auto* k = key.empty() ? &empty : reinterpret_cast<const unsigned char*>(key.data());
-    if (!ctx_ || EVP_MAC_init(ctx_.get(), k, key.size(), params) != 1) throw std::runtime_error(digest);
+    if (!ctx_ || EVP_MAC_init(ctx_.get(), k, key.size(), params) != 1)
+      throw std::runtime_error(digest);
   }
-  void Update(const unsigned char* data, std::size_t size) override { EVP_MAC_update(ctx_.get(), data, size); }
+  void Update(const unsigned char* data, std::size_t size) override {
+    EVP_MAC_update(ctx_.get(), data, size);
+  }
   std::string Final() override {
     std::string out(EVP_MAX_MD_SIZE, '\0');
     std::size_t size = 0;
@@ -129,7 +137,8 @@ std::string Encode(const std::string& raw, const std::string& format) {
   if (format == "base64") {
     std::string out(4 * ((raw.size() + 2) / 3) + 1, '\0');
     const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(raw.data()), static_cast<int>(raw.size()));
+                                  reinterpret_cast<const unsigned char*>(raw.data()),
+                                  static_cast<int>(raw.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
   }
@@ -149,7 +158,8 @@ bool DecodeHex(const std::string& text, std::string& out) {
     if (c == ' ' || c == ':' || c == '\n' || c == '\r' || c == '\t') continue;  // pasted forms
     digits.push_back(c);
   }
-  if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.erase(0, 2);
+  if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+    digits.erase(0, 2);
   if (digits.size() % 2 != 0) return false;
   out.clear();
   for (std::size_t i = 0; i < digits.size(); i += 2) {
@@ -261,7 +271,8 @@ HashResult HashBytes(const std::string& bytes, const HashOptions& options) {
   }
 }
 
-HashResult HashDescriptor(int fd, const HashOptions& options, const std::function<void(std::size_t)>& onChunk,
+HashResult HashDescriptor(int fd, const HashOptions& options,
+                          const std::function<void(std::size_t)>& onChunk,
                           const std::function<bool()>& cancelled) {
   try {
     Plan plan = MakePlan(options);
@@ -311,7 +322,9 @@ HashResult HashPath(const std::string& path, const HashOptions& options,
   return result;
 }
 
-HashResult Hash::Text(const std::string& text, const HashOptions& options) const { return HashBytes(text, options); }
+HashResult Hash::Text(const std::string& text, const HashOptions& options) const {
+  return HashBytes(text, options);
+}
 
 HashResult Hash::File(const std::string& path, const HashOptions& options) {
   std::uint64_t run;
@@ -344,7 +357,9 @@ void Hash::CancelFile() {
   cancelledRun_ = runId_;
 }
 
-void to_json(bridge::Json& j, const Digest& d) { j = bridge::Json{{"algorithm", d.algorithm}, {"value", d.value}}; }
+void to_json(bridge::Json& j, const Digest& d) {
+  j = bridge::Json{{"algorithm", d.algorithm}, {"value", d.value}};
+}
 
 void to_json(bridge::Json& j, const HashResult& r) {
   j = bridge::Json{{"digests", r.digests}, {"error", r.error}, {"detail", r.detail}};

@@ -49,7 +49,8 @@ HashResult HashBytes(const std::string& bytes, const HashOptions& options);
 
 // Hashes what can be read from a descriptor until its end, reporting each chunk's
 // bytes to onChunk (may be empty) and stopping when cancelled() turns true.
-HashResult HashDescriptor(int fd, const HashOptions& options, const std::function<void(std::size_t)>& onChunk,
+HashResult HashDescriptor(int fd, const HashOptions& options,
+                          const std::function<void(std::size_t)>& onChunk,
                           const std::function<bool()>& cancelled);
 
 // Hashes a regular file (a device, FIFO or folder is refused before it is read).

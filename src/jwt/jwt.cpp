@@ -32,7 +32,8 @@ std::optional<std::string> Base64Decode(std::string text, bool url) {
   }
   while (!text.empty() && text.back() == '=') text.pop_back();
   for (const char c : text) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '+' || c == '/';
     if (!ok) return std::nullopt;
   }
   if (text.size() % 4 == 1) return std::nullopt;
@@ -40,7 +41,8 @@ std::optional<std::string> Base64Decode(std::string text, bool url) {
   text.append((4 - text.size() % 4) % 4, '=');
   std::string out(text.size() / 4 * 3 + 1, '\0');
   const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+                                reinterpret_cast<const unsigned char*>(text.data()),
+                                static_cast<int>(text.size()));
   if (n < 0) return std::nullopt;
   out.resize(bytes);
   return out;
@@ -78,8 +80,8 @@ std::optional<std::string> HexDecode(const std::string& text) {
 // KEY") or the key of a certificate.
 Pkey ReadPublicKey(const std::string& pem) {
   EVP_PKEY* key = nullptr;
-  OSSL_DECODER_CTX* decoder =
-      OSSL_DECODER_CTX_new_for_pkey(&key, "PEM", nullptr, nullptr, EVP_PKEY_PUBLIC_KEY, nullptr, nullptr);
+  OSSL_DECODER_CTX* decoder = OSSL_DECODER_CTX_new_for_pkey(&key, "PEM", nullptr, nullptr,
+                                                            EVP_PKEY_PUBLIC_KEY, nullptr, nullptr);
   if (decoder) {
     const auto* data = reinterpret_cast<const unsigned char*>(pem.data());
     std::size_t size = pem.size();
@@ -87,7 +89,8 @@ Pkey ReadPublicKey(const std::string& pem) {
     OSSL_DECODER_CTX_free(decoder);
   }
   if (key) return Pkey(key);
-  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+      BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
   if (!bio) return nullptr;
   if (X509* cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
     Pkey k(X509_get_pubkey(cert));
@@ -101,8 +104,10 @@ Pkey ReadPublicKey(const std::string& pem) {
 std::optional<std::string> JoseToDer(const std::string& raw, std::size_t half) {
   if (raw.size() != 2 * half) return std::nullopt;
   ECDSA_SIG* sig = ECDSA_SIG_new();
-  BIGNUM* r = BN_bin2bn(reinterpret_cast<const unsigned char*>(raw.data()), static_cast<int>(half), nullptr);
-  BIGNUM* s = BN_bin2bn(reinterpret_cast<const unsigned char*>(raw.data() + half), static_cast<int>(half), nullptr);
+  BIGNUM* r = BN_bin2bn(reinterpret_cast<const unsigned char*>(raw.data()), static_cast<int>(half),
+                        nullptr);
+  BIGNUM* s = BN_bin2bn(reinterpret_cast<const unsigned char*>(raw.data() + half),
+                        static_cast<int>(half), nullptr);
   ECDSA_SIG_set0(sig, r, s);
   unsigned char* der = nullptr;
   const int n = i2d_ECDSA_SIG(sig, &der);
@@ -113,11 +118,14 @@ std::optional<std::string> JoseToDer(const std::string& raw, std::size_t half) {
   return out;
 }
 
-Verification Fail(const char* error, std::string detail = {}) { return {false, error, std::move(detail)}; }
+Verification Fail(const char* error, std::string detail = {}) {
+  return {false, error, std::move(detail)};
+}
 
 }  // namespace
 
-Verification VerifyToken(const std::string& rawToken, const std::string& key, const std::string& keyEncoding) {
+Verification VerifyToken(const std::string& rawToken, const std::string& key,
+                         const std::string& keyEncoding) {
   std::string token;
   for (const char c : rawToken) {
     if (c != ' ' && c != '\n' && c != '\r' && c != '\t') token.push_back(c);
@@ -125,33 +133,42 @@ Verification VerifyToken(const std::string& rawToken, const std::string& key, co
   if (token.rfind("Bearer", 0) == 0) token.erase(0, 6);
   const auto dot1 = token.find('.');
   const auto dot2 = dot1 == std::string::npos ? std::string::npos : token.find('.', dot1 + 1);
-  if (dot2 == std::string::npos || token.find('.', dot2 + 1) != std::string::npos) return Fail("malformed");
+  if (dot2 == std::string::npos || token.find('.', dot2 + 1) != std::string::npos)
+    return Fail("malformed");
   const std::string signingInput = token.substr(0, dot2);
   const auto headerText = Base64Decode(token.substr(0, dot1), true);
   const auto signature = Base64Decode(token.substr(dot2 + 1), true);
   if (!headerText || !signature) return Fail("malformed");
   const auto header = bridge::Json::parse(*headerText, nullptr, false);
-  if (!header.is_object() || !header.contains("alg") || !header["alg"].is_string()) return Fail("malformed");
+  if (!header.is_object() || !header.contains("alg") || !header["alg"].is_string())
+    return Fail("malformed");
   const std::string alg = header["alg"].get<std::string>();
   if (alg.size() != 5) return Fail("algorithm", alg);
   const std::string family = alg.substr(0, 2);
   const std::string bits = alg.substr(2);
-  const char* digestName = bits == "256" ? "SHA256" : bits == "384" ? "SHA384" : bits == "512" ? "SHA512" : nullptr;
-  if (!digestName || (family != "HS" && family != "RS" && family != "PS" && family != "ES")) return Fail("algorithm", alg);
+  const char* digestName = bits == "256"   ? "SHA256"
+                           : bits == "384" ? "SHA384"
+                           : bits == "512" ? "SHA512"
+                                           : nullptr;
+  if (!digestName || (family != "HS" && family != "RS" && family != "PS" && family != "ES"))
+    return Fail("algorithm", alg);
   const EVP_MD* md = EVP_get_digestbyname(digestName);
 
   if (family == "HS") {
     std::optional<std::string> secret = key;
-    if (keyEncoding == "base64") secret = Base64Decode(key, key.find_first_of("-_") != std::string::npos);
+    if (keyEncoding == "base64")
+      secret = Base64Decode(key, key.find_first_of("-_") != std::string::npos);
     if (keyEncoding == "hex") secret = HexDecode(key);
     if (!secret) return Fail("key", keyEncoding);
     unsigned char mac[EVP_MAX_MD_SIZE];
     std::size_t size = 0;
     std::string digest = digestName;
-    OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest.data(), 0),
-                           OSSL_PARAM_construct_end()};
+    OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest.data(), 0),
+        OSSL_PARAM_construct_end()};
     static const unsigned char empty = 0;
-    const auto* k = secret->empty() ? &empty : reinterpret_cast<const unsigned char*>(secret->data());
+    const auto* k =
+        secret->empty() ? &empty : reinterpret_cast<const unsigned char*>(secret->data());
     EVP_MAC* hmac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
     EVP_MAC_CTX* ctx = hmac ? EVP_MAC_CTX_new(hmac) : nullptr;
     const bool ok = ctx && EVP_MAC_init(ctx, k, secret->size(), params) == 1 &&
@@ -161,7 +178,8 @@ Verification VerifyToken(const std::string& rawToken, const std::string& key, co
     EVP_MAC_CTX_free(ctx);
     EVP_MAC_free(hmac);
     if (!ok) return Fail("key");
-    const bool match = size == signature->size() && CRYPTO_memcmp(mac, signature->data(), size) == 0;
+    const bool match =
+        size == signature->size() && CRYPTO_memcmp(mac, signature->data(), size) == 0;
     return match ? Verification{true, "", ""} : Fail("mismatch");
   }
 
@@ -174,8 +192,9 @@ Verification VerifyToken(const std::string& rawToken, const std::string& key, co
     const char* curve = bits == "256" ? "prime256v1" : bits == "384" ? "secp384r1" : "secp521r1";
     char group[64] = {};
     std::size_t len = 0;
-    if (type != EVP_PKEY_EC || EVP_PKEY_get_utf8_string_param(pkey.get(), OSSL_PKEY_PARAM_GROUP_NAME, group,
-                                                              sizeof group, &len) != 1 ||
+    if (type != EVP_PKEY_EC ||
+        EVP_PKEY_get_utf8_string_param(pkey.get(), OSSL_PKEY_PARAM_GROUP_NAME, group, sizeof group,
+                                       &len) != 1 ||
         std::string(group) != curve) {
       return Fail("key", "curve");
     }
@@ -200,7 +219,8 @@ Verification VerifyToken(const std::string& rawToken, const std::string& key, co
   }
   const int verified =
       ok ? EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(sig.data()), sig.size(),
-                            reinterpret_cast<const unsigned char*>(signingInput.data()), signingInput.size())
+                            reinterpret_cast<const unsigned char*>(signingInput.data()),
+                            signingInput.size())
          : -1;
   EVP_MD_CTX_free(ctx);
   if (!ok) return Fail("key");

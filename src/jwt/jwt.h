@@ -20,11 +20,13 @@ struct Verification {
 
 // keyEncoding says how a secret is written: "text" (its UTF-8 bytes), "base64" (base64
 // or base64url) or "hex". It is ignored for public keys.
-Verification VerifyToken(const std::string& token, const std::string& key, const std::string& keyEncoding);
+Verification VerifyToken(const std::string& token, const std::string& key,
+                         const std::string& keyEncoding);
 
 class Jwt {
  public:
-  Verification Verify(const std::string& token, const std::string& key, const std::string& keyEncoding) const {
+  Verification Verify(const std::string& token, const std::string& key,
+                      const std::string& keyEncoding) const {
     return VerifyToken(token, key, keyEncoding);
   }
 };

@@ -16,7 +16,8 @@ using CallSite = std::source_location;
 #else
 class CallSite {
  public:
-  static constexpr CallSite current(const char* file = __builtin_FILE(), const char* function = __builtin_FUNCTION(),
+  static constexpr CallSite current(const char* file = __builtin_FILE(),
+                                    const char* function = __builtin_FUNCTION(),
                                     std::uint_least32_t line = __builtin_LINE()) noexcept {
     CallSite site;
     site.file_ = file;

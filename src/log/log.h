@@ -15,9 +15,7 @@ template <typename... Rest>
 void Print(const Value& first, const Rest&... rest) {
   Global().Print(first, rest...);
 }
-inline void Print(CallSite site = CallSite::current()) {
-  Global().Print(site);
-}
+inline void Print(CallSite site = CallSite::current()) { Global().Print(site); }
 template <typename... Values>
 void Printf(FormatFor<Values...> format, const Values&... values) {
   Global().Printf(format, values...);
@@ -27,9 +25,7 @@ template <typename... Rest>
 void Debug(const Value& first, const Rest&... rest) {
   Global().Debug(first, rest...);
 }
-inline void Debug(CallSite site = CallSite::current()) {
-  Global().Debug(site);
-}
+inline void Debug(CallSite site = CallSite::current()) { Global().Debug(site); }
 template <typename... Values>
 void Debugf(FormatFor<Values...> format, const Values&... values) {
   Global().Debugf(format, values...);
@@ -39,9 +35,7 @@ template <typename... Rest>
 void Info(const Value& first, const Rest&... rest) {
   Global().Info(first, rest...);
 }
-inline void Info(CallSite site = CallSite::current()) {
-  Global().Info(site);
-}
+inline void Info(CallSite site = CallSite::current()) { Global().Info(site); }
 template <typename... Values>
 void Infof(FormatFor<Values...> format, const Values&... values) {
   Global().Infof(format, values...);
@@ -51,9 +45,7 @@ template <typename... Rest>
 void Warn(const Value& first, const Rest&... rest) {
   Global().Warn(first, rest...);
 }
-inline void Warn(CallSite site = CallSite::current()) {
-  Global().Warn(site);
-}
+inline void Warn(CallSite site = CallSite::current()) { Global().Warn(site); }
 template <typename... Values>
 void Warnf(FormatFor<Values...> format, const Values&... values) {
   Global().Warnf(format, values...);
@@ -63,9 +55,7 @@ template <typename... Rest>
 void Error(const Value& first, const Rest&... rest) {
   Global().Error(first, rest...);
 }
-inline void Error(CallSite site = CallSite::current()) {
-  Global().Error(site);
-}
+inline void Error(CallSite site = CallSite::current()) { Global().Error(site); }
 template <typename... Values>
 void Errorf(FormatFor<Values...> format, const Values&... values) {
   Global().Errorf(format, values...);
@@ -75,9 +65,7 @@ template <typename... Rest>
 [[noreturn]] void Panic(const Value& first, const Rest&... rest) {
   Global().Panic(first, rest...);
 }
-[[noreturn]] inline void Panic(CallSite site = CallSite::current()) {
-  Global().Panic(site);
-}
+[[noreturn]] inline void Panic(CallSite site = CallSite::current()) { Global().Panic(site); }
 template <typename... Values>
 [[noreturn]] void Panicf(FormatFor<Values...> format, const Values&... values) {
   Global().Panicf(format, values...);
@@ -87,9 +75,7 @@ template <typename... Rest>
 [[noreturn]] void Fatal(const Value& first, const Rest&... rest) {
   Global().Fatal(first, rest...);
 }
-[[noreturn]] inline void Fatal(CallSite site = CallSite::current()) {
-  Global().Fatal(site);
-}
+[[noreturn]] inline void Fatal(CallSite site = CallSite::current()) { Global().Fatal(site); }
 template <typename... Values>
 [[noreturn]] void Fatalf(FormatFor<Values...> format, const Values&... values) {
   Global().Fatalf(format, values...);

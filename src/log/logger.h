@@ -154,9 +154,7 @@ class Logger {
   void Print(const Value& first, const Rest&... rest) {
     Log(Level::kPrint, first, rest...);
   }
-  void Print(CallSite site = CallSite::current()) {
-    Emit(Level::kPrint, site, "");
-  }
+  void Print(CallSite site = CallSite::current()) { Emit(Level::kPrint, site, ""); }
   template <typename... Values>
   void Printf(FormatFor<Values...> format, const Values&... values) {
     Logf(Level::kPrint, format, values...);
@@ -166,9 +164,7 @@ class Logger {
   void Debug(const Value& first, const Rest&... rest) {
     Log(Level::kDebug, first, rest...);
   }
-  void Debug(CallSite site = CallSite::current()) {
-    Emit(Level::kDebug, site, "");
-  }
+  void Debug(CallSite site = CallSite::current()) { Emit(Level::kDebug, site, ""); }
   template <typename... Values>
   void Debugf(FormatFor<Values...> format, const Values&... values) {
     Logf(Level::kDebug, format, values...);
@@ -178,9 +174,7 @@ class Logger {
   void Info(const Value& first, const Rest&... rest) {
     Log(Level::kInfo, first, rest...);
   }
-  void Info(CallSite site = CallSite::current()) {
-    Emit(Level::kInfo, site, "");
-  }
+  void Info(CallSite site = CallSite::current()) { Emit(Level::kInfo, site, ""); }
   template <typename... Values>
   void Infof(FormatFor<Values...> format, const Values&... values) {
     Logf(Level::kInfo, format, values...);
@@ -190,9 +184,7 @@ class Logger {
   void Warn(const Value& first, const Rest&... rest) {
     Log(Level::kWarn, first, rest...);
   }
-  void Warn(CallSite site = CallSite::current()) {
-    Emit(Level::kWarn, site, "");
-  }
+  void Warn(CallSite site = CallSite::current()) { Emit(Level::kWarn, site, ""); }
   template <typename... Values>
   void Warnf(FormatFor<Values...> format, const Values&... values) {
     Logf(Level::kWarn, format, values...);
@@ -202,9 +194,7 @@ class Logger {
   void Error(const Value& first, const Rest&... rest) {
     Log(Level::kError, first, rest...);
   }
-  void Error(CallSite site = CallSite::current()) {
-    Emit(Level::kError, site, "");
-  }
+  void Error(CallSite site = CallSite::current()) { Emit(Level::kError, site, ""); }
   template <typename... Values>
   void Errorf(FormatFor<Values...> format, const Values&... values) {
     Logf(Level::kError, format, values...);
@@ -214,9 +204,7 @@ class Logger {
   [[noreturn]] void Panic(const Value& first, const Rest&... rest) {
     PanicWith(first.Site(), Join(first, rest...));
   }
-  [[noreturn]] void Panic(CallSite site = CallSite::current()) {
-    PanicWith(site, "");
-  }
+  [[noreturn]] void Panic(CallSite site = CallSite::current()) { PanicWith(site, ""); }
   template <typename... Values>
   [[noreturn]] void Panicf(FormatFor<Values...> format, const Values&... values) {
     PanicWith(format.Site(), format.Fill(values...));
@@ -226,9 +214,7 @@ class Logger {
   [[noreturn]] void Fatal(const Value& first, const Rest&... rest) {
     FatalWith(first.Site(), Join(first, rest...));
   }
-  [[noreturn]] void Fatal(CallSite site = CallSite::current()) {
-    FatalWith(site, "");
-  }
+  [[noreturn]] void Fatal(CallSite site = CallSite::current()) { FatalWith(site, ""); }
   template <typename... Values>
   [[noreturn]] void Fatalf(FormatFor<Values...> format, const Values&... values) {
     FatalWith(format.Site(), format.Fill(values...));

@@ -112,7 +112,8 @@ std::string ScriptFor(const std::string& name, const std::string& title) {
 
 std::string_view IconPng() { return {reinterpret_cast<const char*>(kIconPngData), kIconPngSize}; }
 
-void ExportScripts(const std::string& pageListText, const std::string& folder, shell::DebugLog* debugLog) {
+void ExportScripts(const std::string& pageListText, const std::string& folder,
+                   shell::DebugLog* debugLog) {
   bridge::Json list;
   if (std::string error = utils::json::ParseLimited(pageListText, list); !error.empty()) {
     std::printf("%s\n", error.c_str());

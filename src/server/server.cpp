@@ -81,27 +81,29 @@ struct Server::Impl {
 Server::Server() : impl_(std::make_unique<Impl>()) {
   auto& http = impl_->http;
   http.set_payload_max_length(kMaxBody);
-  http.set_pre_routing_handler([impl = impl_.get()](const httplib::Request& request,
-                                                     httplib::Response& response) {
-    using httplib::Server;
-    if (request.method != "GET") {
-      response.status = 405;
-      response.set_header("Allow", "GET");
-    } else if (fromBrowser(request) || !loopbackHost(request, impl->port)) {
-      response.status = 403;
-    } else {
-      return Server::HandlerResponse::Unhandled;
-    }
-    // Whatever follows the refused head (a body) is not read as a further request.
-    FrontServer::CloseAfterThisRequest();
-    return Server::HandlerResponse::Handled;
-  });
-  http.Get("/notify", [impl = impl_.get()](const httplib::Request& request, httplib::Response& response) {
-    // The first value when the member is repeated; absent means empty.
-    const std::string page = request.get_param_value("page");
-    if (shell::Emitter* emitter = impl->emitter.load(std::memory_order_acquire)) Notify(emitter, page);
-    response.set_content("notify success.", kTextType);
-  });
+  http.set_pre_routing_handler(
+      [impl = impl_.get()](const httplib::Request& request, httplib::Response& response) {
+        using httplib::Server;
+        if (request.method != "GET") {
+          response.status = 405;
+          response.set_header("Allow", "GET");
+        } else if (fromBrowser(request) || !loopbackHost(request, impl->port)) {
+          response.status = 403;
+        } else {
+          return Server::HandlerResponse::Unhandled;
+        }
+        // Whatever follows the refused head (a body) is not read as a further request.
+        FrontServer::CloseAfterThisRequest();
+        return Server::HandlerResponse::Handled;
+      });
+  http.Get("/notify",
+           [impl = impl_.get()](const httplib::Request& request, httplib::Response& response) {
+             // The first value when the member is repeated; absent means empty.
+             const std::string page = request.get_param_value("page");
+             if (shell::Emitter* emitter = impl->emitter.load(std::memory_order_acquire))
+               Notify(emitter, page);
+             response.set_content("notify success.", kTextType);
+           });
   http.set_error_handler([](const httplib::Request&, httplib::Response& response) {
     response.set_content(errorText(response.status), kTextType);
   });
@@ -111,7 +113,9 @@ Server::Server() : impl_(std::make_unique<Impl>()) {
 
 Server::~Server() { Stop(); }
 
-void Server::SetEmitter(shell::Emitter* emitter) { impl_->emitter.store(emitter, std::memory_order_release); }
+void Server::SetEmitter(shell::Emitter* emitter) {
+  impl_->emitter.store(emitter, std::memory_order_release);
+}
 
 int Server::Bind(int port) {
   if (impl_->bound || impl_->stopped) return -1;

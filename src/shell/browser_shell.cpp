@@ -69,7 +69,9 @@ utils::http_front::Limits serverLimits() {
   limits.idleDeadline = std::chrono::minutes(5);  // a page keeps its connection
   limits.maxBodyRead = kMaxCallBody;
   // Event streams stay open for the page's life: threads of their own, not workers.
-  limits.longLived = [](std::string_view head) { return head.rfind("GET /_bridge/events", 0) == 0; };
+  limits.longLived = [](std::string_view head) {
+    return head.rfind("GET /_bridge/events", 0) == 0;
+  };
   return limits;
 }
 
@@ -136,7 +138,8 @@ class BrowserShell final : public Shell {
     }
   }
 
-  std::string Run(const WindowOptions& /*options*/, const Hooks& hooks, bridge::Port& bridge) override {
+  std::string Run(const WindowOptions& /*options*/, const Hooks& hooks,
+                  bridge::Port& bridge) override {
     hooks_ = hooks;
     bridge_ = &bridge;
     bridge.SetReady([this] {
@@ -180,7 +183,8 @@ class BrowserShell final : public Shell {
     if (port < 0) return "cannot listen on 127.0.0.1:" + std::to_string(port_);
     boundPort_ = port;
     if (hooks_.startUp) hooks_.startUp(*this);
-    const std::string line = "serving http://127.0.0.1:" + std::to_string(port) + "/?token=" + token_;
+    const std::string line =
+        "serving http://127.0.0.1:" + std::to_string(port) + "/?token=" + token_;
     if (announce_) {
       announce_(line);
     } else {
@@ -222,7 +226,9 @@ class BrowserShell final : public Shell {
     }
   }
 
-  DialogResult OpenDirectoryDialog(const DialogOptions& o) override { return askPage("directory", o); }
+  DialogResult OpenDirectoryDialog(const DialogOptions& o) override {
+    return askPage("directory", o);
+  }
   DialogResult OpenFileDialog(const DialogOptions& o) override { return askPage("open", o); }
   DialogResult SaveFileDialog(const DialogOptions& o) override { return askPage("save", o); }
   void MessageDialog(const std::string& title, const std::string& message) override {
@@ -255,10 +261,12 @@ class BrowserShell final : public Shell {
   // permission) and answers. A page that cannot (no clipboard, permission refused, no
   // page connected) gives an empty text or a failed write; the page tells the user why.
   std::string ClipboardGetText() override {
-    return ask("_clipboard", Json{{"kind", "read"}}, kClipboardWait, unanswered()).value_or(std::string());
+    return ask("_clipboard", Json{{"kind", "read"}}, kClipboardWait, unanswered())
+        .value_or(std::string());
   }
   bool ClipboardSetText(const std::string& text) override {
-    return ask("_clipboard", Json{{"kind", "write"}, {"text", text}}, kClipboardWait, unanswered()).has_value();
+    return ask("_clipboard", Json{{"kind", "write"}, {"text", text}}, kClipboardWait, unanswered())
+        .has_value();
   }
 
  private:
@@ -273,10 +281,12 @@ class BrowserShell final : public Shell {
   // leak).
   bool tokenOk(const httplib::Request& req, bool queryAllowed) const {
     std::string given = req.get_header_value("X-Bridge-Token");
-    if (queryAllowed && given.empty() && req.has_param("token")) given = req.get_param_value("token");
+    if (queryAllowed && given.empty() && req.has_param("token"))
+      given = req.get_param_value("token");
     if (given.size() != token_.size()) return false;
     unsigned diff = 0;  // constant time: the token is the only secret here
-    for (std::size_t i = 0; i < given.size(); ++i) diff |= static_cast<unsigned>(given[i] ^ token_[i]);
+    for (std::size_t i = 0; i < given.size(); ++i)
+      diff |= static_cast<unsigned>(given[i] ^ token_[i]);
     return diff == 0;
   }
 
@@ -320,7 +330,8 @@ class BrowserShell final : public Shell {
     auto body = std::make_shared<const std::string>(std::move(text));
     res.set_content_provider(body->size(), "application/json; charset=utf-8",
                              [body](size_t offset, size_t length, httplib::DataSink& sink) {
-                               return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+                               return sink.write(body->data() + offset,
+                                                 std::min(length, body->size() - offset));
                              });
   }
 
@@ -399,11 +410,11 @@ class BrowserShell final : public Shell {
     // would otherwise compress every text file for each request, and compressing the
     // code editor's 4 MB script took the better part of a minute on a busy machine.
     const std::string_view data = asset->data;
-    res.set_content_provider(
-        data.size(), std::string(asset->mimeType),
-        [data](size_t offset, size_t length, httplib::DataSink& sink) {
-          return sink.write(data.data() + offset, std::min(length, data.size() - offset));
-        });
+    res.set_content_provider(data.size(), std::string(asset->mimeType),
+                             [data](size_t offset, size_t length, httplib::DataSink& sink) {
+                               return sink.write(data.data() + offset,
+                                                 std::min(length, data.size() - offset));
+                             });
   }
 
   void closeSubscribers() {
@@ -434,7 +445,8 @@ class BrowserShell final : public Shell {
   // Sends the page a request under a new id (the event's one argument, with "id" added)
   // and waits for its answer. A page that went away never answers: once the wait is over,
   // or when the shell stops, the request has the given outcome.
-  DialogResult ask(const char* event, Json request, std::chrono::milliseconds wait, DialogResult unanswered) {
+  DialogResult ask(const char* event, Json request, std::chrono::milliseconds wait,
+                   DialogResult unanswered) {
     int id = nextDialog_.fetch_add(1) + 1;
     auto pending = std::make_shared<PendingDialog>();
     pending->result = std::move(unanswered);

@@ -11,6 +11,7 @@ namespace quorvane::shell {
 
 // The GTK shell, or nullptr with error set when it cannot be loaded (for example when
 // the toolkit's libraries are missing).
-std::unique_ptr<Shell> LoadGtkShell(const AssetLookup& assets, const Environment& env, std::string* error);
+std::unique_ptr<Shell> LoadGtkShell(const AssetLookup& assets, const Environment& env,
+                                    std::string* error);
 
 }  // namespace quorvane::shell

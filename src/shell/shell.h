@@ -133,7 +133,8 @@ class Shell : public Emitter, public Dialogs, public DebugLog {
   // an error text, empty when it ran. Calls from the page go to the bridge port, which
   // must outlive the shell; the shell hands it the document-ready hook. Calls may still
   // be running when Run returns: the port's owner awaits them.
-  virtual std::string Run(const WindowOptions& options, const Hooks& hooks, bridge::Port& bridge) = 0;
+  virtual std::string Run(const WindowOptions& options, const Hooks& hooks,
+                          bridge::Port& bridge) = 0;
 
   // Emit, the dialogs and LogDebug come from the roles above.
 

@@ -74,8 +74,8 @@ constexpr int kRc4KeyFit = 8;
 constexpr KeyRule kRc4Rule{"RC4", 1, 256, 1};
 
 utils::Result<BlockCryptPtr> newBlockCrypt(const BlockCipher& cipher, CipherMode mode,
-                                     PaddingMethod padding, const std::string& key,
-                                     const std::string& iv, int keyFit) {
+                                           PaddingMethod padding, const std::string& key,
+                                           const std::string& iv, int keyFit) {
   utils::Result<factory::BaseCrypt> base =
       factory::NewBaseCrypt(mode, padding, iv, static_cast<int>(cipher.blockSize));
   if (!base.has_value()) return utils::Fail(base.error());
@@ -93,15 +93,16 @@ utils::Result<BlockCryptPtr> newBlockCrypt(const BlockCipher& cipher, CipherMode
 
 // The constructor of a cipher whose key fitting is fixed by its table row.
 template <const BlockCipher& Cipher>
-utils::Result<BlockCryptPtr> fixedKeyFit(CipherMode mode, PaddingMethod padding, const std::string& key,
-                                   const std::string& iv) {
+utils::Result<BlockCryptPtr> fixedKeyFit(CipherMode mode, PaddingMethod padding,
+                                         const std::string& key, const std::string& iv) {
   return newBlockCrypt(Cipher, mode, padding, key, iv, Cipher.keyFit);
 }
 
 }  // namespace
 
-utils::Result<BlockCryptPtr> NewAesCrypt(CipherMode mode, PaddingMethod padding, const std::string& key,
-                                   const std::string& iv, int keySize) {
+utils::Result<BlockCryptPtr> NewAesCrypt(CipherMode mode, PaddingMethod padding,
+                                         const std::string& key, const std::string& iv,
+                                         int keySize) {
   return newBlockCrypt(kAes, mode, padding, key, iv, keySize);
 }
 

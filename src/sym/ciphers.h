@@ -18,16 +18,16 @@ using BlockCryptPtr = std::unique_ptr<block::Crypt>;
 
 // Mode, padding, key, IV.
 using BlockConstructor = utils::Result<BlockCryptPtr>(factory::CipherMode mode,
-                                                         factory::PaddingMethod padding,
-                                                         const std::string& key,
-                                                         const std::string& iv);
+                                                      factory::PaddingMethod padding,
+                                                      const std::string& key,
+                                                      const std::string& iv);
 
 // Mode, padding, key, IV, key size. The key is fitted to keySize bytes (the page sends
 // 16, 24 or 32); the fitted key must be 16, 24 or 32 bytes, so with keySize 16 a 32-byte
 // key is used whole as AES-256 and a 48-byte key is refused. The IV is fitted to 16.
-utils::Result<BlockCryptPtr> NewAesCrypt(factory::CipherMode mode,
-                                            factory::PaddingMethod padding, const std::string& key,
-                                            const std::string& iv, int keySize);
+utils::Result<BlockCryptPtr> NewAesCrypt(factory::CipherMode mode, factory::PaddingMethod padding,
+                                         const std::string& key, const std::string& iv,
+                                         int keySize);
 
 // Key fitted to 8 bytes, only 8 taken (a 16-byte key is refused); 8-byte blocks.
 extern BlockConstructor& NewDesCrypt;

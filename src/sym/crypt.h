@@ -25,9 +25,9 @@ class Crypt {
   // errors with "outputType:", byte-layer errors with "DecryptByte:" and character-set
   // errors with "inputType:".
   utils::Result<std::string> Encrypt(const std::string& text, const std::string& inputType,
-                     const std::string& outputType);
+                                     const std::string& outputType);
   utils::Result<std::string> Decrypt(const std::string& text, const std::string& inputType,
-                     const std::string& outputType);
+                                     const std::string& outputType);
 };
 
 }  // namespace quorvane::sym

@@ -29,8 +29,8 @@ utils::Result<CryptPtr> asCrypt(utils::Result<std::unique_ptr<Engine>> made) {
 }
 
 utils::Result<CryptPtr> newSymCrypt(const std::string& algorithm, const std::string& key,
-                              const std::string& iv, const std::string& modeName,
-                              const std::string& paddingName, int keySize) {
+                                    const std::string& iv, const std::string& modeName,
+                                    const std::string& paddingName, int keySize) {
   using factory::SymmetricAlgorithm;
   const auto mode = lookup(factory::CipherModes(), modeName);
   const auto padding = lookup(factory::PaddingMethods(), paddingName);

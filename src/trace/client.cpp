@@ -30,8 +30,8 @@ void Client::Track(const std::string& name, const bridge::Json& properties) {
   push(Item{true, false, std::move(event)});
 }
 
-void Client::PeopleSet(const std::string& token, const std::string& distinctId, const bridge::Json& properties,
-                       bool useRequestIp) {
+void Client::PeopleSet(const std::string& token, const std::string& distinctId,
+                       const bridge::Json& properties, bool useRequestIp) {
   bridge::Json profile = bridge::Json::object();
   profile["$token"] = token;
   profile["$distinct_id"] = distinctId;
@@ -42,9 +42,12 @@ void Client::PeopleSet(const std::string& token, const std::string& distinctId, 
 
 bool Client::Flush(std::chrono::milliseconds budget) {
   std::unique_lock lock(state_->mu);
-  return state_->cv.wait_for(lock, budget, [&] {
-    return state_->workerDone || (state_->queue.empty() && state_->inFlight == 0);
-  }) && state_->queue.empty() && state_->inFlight == 0;
+  return state_->cv.wait_for(lock, budget,
+                             [&] {
+                               return state_->workerDone ||
+                                      (state_->queue.empty() && state_->inFlight == 0);
+                             }) &&
+         state_->queue.empty() && state_->inFlight == 0;
 }
 
 bool Client::Stop(std::chrono::milliseconds budget) {
@@ -69,7 +72,8 @@ bool Client::Stop(std::chrono::milliseconds budget) {
   return done;
 }
 
-void Client::run(std::shared_ptr<State> state, ClientOptions options, std::shared_ptr<Poster> poster) {
+void Client::run(std::shared_ptr<State> state, ClientOptions options,
+                 std::shared_ptr<Poster> poster) {
   // Sending is background work: the first send (the profile, at start) sets up the HTTP
   // and TLS libraries, which should not slow the window's start on a small machine.
   utils::runtimes::LowerThisThreadPriority();

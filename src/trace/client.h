@@ -30,9 +30,9 @@ class Poster {
 };
 
 struct ClientOptions {
-  std::string baseUrl;                // e.g. "https://api.mixpanel.com", no trailing "/"
-  std::size_t maxQueued = 1000;       // further items are dropped while the service is stuck
-  std::size_t maxBatch = 50;          // items per request
+  std::string baseUrl;           // e.g. "https://api.mixpanel.com", no trailing "/"
+  std::size_t maxQueued = 1000;  // further items are dropped while the service is stuck
+  std::size_t maxBatch = 50;     // items per request
 };
 
 class Client {
@@ -47,8 +47,8 @@ class Client {
   void Track(const std::string& name, const bridge::Json& properties);
   // Queues one profile: the distinct id, the properties to set, and whether the
   // service should take the location from the request's address.
-  void PeopleSet(const std::string& token, const std::string& distinctId, const bridge::Json& properties,
-                 bool useRequestIp);
+  void PeopleSet(const std::string& token, const std::string& distinctId,
+                 const bridge::Json& properties, bool useRequestIp);
 
   // Waits until everything queued so far has been handed to the service (sent or
   // failed), or until the budget is spent. Returns whether the queue drained.
@@ -78,7 +78,8 @@ class Client {
   };
 
   void push(Item item);
-  static void run(std::shared_ptr<State> state, ClientOptions options, std::shared_ptr<Poster> poster);
+  static void run(std::shared_ptr<State> state, ClientOptions options,
+                  std::shared_ptr<Poster> poster);
 
   ClientOptions options_;
   std::shared_ptr<State> state_;

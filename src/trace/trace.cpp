@@ -1,5 +1,9 @@
 #include "trace/trace.h"
 
+#include <cryptopp/hex.h>
+#include <cryptopp/hmac.h>
+#include <cryptopp/osrng.h>
+#include <cryptopp/sha.h>
 #include <execinfo.h>
 
 #include <charconv>
@@ -8,11 +12,6 @@
 #include <iostream>
 #include <mutex>
 #include <utility>
-
-#include <cryptopp/hex.h>
-#include <cryptopp/hmac.h>
-#include <cryptopp/osrng.h>
-#include <cryptopp/sha.h>
 
 #include "config/config.h"
 #include "utils/runtimes/runtimes.h"
@@ -98,7 +97,9 @@ std::string BaseUrl() {
   return url;
 }
 
-std::string ProjectToken() { return fromEnvironment("QUORVANE_ANALYTICS_TOKEN", QUORVANE_ANALYTICS_TOKEN_DEFAULT); }
+std::string ProjectToken() {
+  return fromEnvironment("QUORVANE_ANALYTICS_TOKEN", QUORVANE_ANALYTICS_TOKEN_DEFAULT);
+}
 
 const std::string& SessionId() {
   static const std::string id = makeSessionId();
@@ -108,7 +109,8 @@ const std::string& SessionId() {
 std::string DistinctIdFor(const std::string& machineId) {
   if (machineId.empty()) return "";
   const std::string app = "quorvane";
-  CryptoPP::HMAC<CryptoPP::SHA256> mac(reinterpret_cast<const CryptoPP::byte*>(machineId.data()), machineId.size());
+  CryptoPP::HMAC<CryptoPP::SHA256> mac(reinterpret_cast<const CryptoPP::byte*>(machineId.data()),
+                                       machineId.size());
   CryptoPP::byte digest[CryptoPP::SHA256::DIGESTSIZE];
   mac.CalculateDigest(digest, reinterpret_cast<const CryptoPP::byte*>(app.data()), app.size());
   std::string hex;
@@ -172,7 +174,8 @@ void Close(std::chrono::milliseconds budget) {
   const auto deadline = std::chrono::steady_clock::now() + budget;
   std::shared_ptr<Client> c = client();
   c->Flush(budget);
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
   c->Stop(left.count() > 0 ? left : std::chrono::milliseconds(0));
 }
 
@@ -224,7 +227,8 @@ void CrashReport(std::exception_ptr failure) {
 }
 
 void Trace::TraceEvent(const bridge::Json& eventData) {
-  if (!eventData.is_object() || !eventData.contains("event") || !eventData["event"].is_string()) return;
+  if (!eventData.is_object() || !eventData.contains("event") || !eventData["event"].is_string())
+    return;
   const bridge::Json* properties = nullptr;
   if (auto it = eventData.find("properties"); it != eventData.end()) properties = &*it;
   Event(eventData["event"].get<std::string>(), properties ? *properties : bridge::Json());

@@ -9,7 +9,8 @@ namespace quorvane::update {
 namespace {
 
 std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return text;
 }
 
@@ -31,9 +32,10 @@ bool IsAllowedAddress(const std::string& url) {
   const std::string scheme = lower(url.substr(0, schemeEnd));
   const std::size_t hostStart = schemeEnd + 3;
   const std::size_t authorityEnd = url.find_first_of("/?#", hostStart);
-  std::string authority = url.substr(hostStart, authorityEnd == std::string::npos ? std::string::npos
-                                                                                  : authorityEnd - hostStart);
-  if (const std::size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+  std::string authority = url.substr(
+      hostStart, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - hostStart);
+  if (const std::size_t at = authority.rfind('@'); at != std::string::npos)
+    authority.erase(0, at + 1);
   std::string host;
   if (!authority.empty() && authority[0] == '[') {
     const std::size_t close = authority.find(']');

@@ -158,7 +158,8 @@ std::string fetchText(const std::string& url, const utils::http::Limits& limits)
     return "";
   }
   if (!IsAllowedAddress(response.effectiveUrl)) {
-    std::cout << "http get error: refused address (https only) " << response.effectiveUrl << std::endl;
+    std::cout << "http get error: refused address (https only) " << response.effectiveUrl
+              << std::endl;
     return "";
   }
   return response.body;
@@ -187,8 +188,8 @@ bridge::Json ToJson(const DownloadProgress& p) {
   return out;
 }
 
-CheckUpdateResult checkUpdate(const std::string& url, const std::string& version, const std::string& platformKey,
-                              const utils::http::Limits& limits) {
+CheckUpdateResult checkUpdate(const std::string& url, const std::string& version,
+                              const std::string& platformKey, const utils::http::Limits& limits) {
   const std::string text = fetchText(url, limits);
   if (text.empty()) return {};
   // Parsed like a settings document (with its depth limit); a text that is not JSON
@@ -197,7 +198,8 @@ CheckUpdateResult checkUpdate(const std::string& url, const std::string& version
   (void)ignored;
   const config::Binary* entry = nullptr;
   if (manifest.update) {
-    if (auto it = manifest.update->binaries.find(platformKey); it != manifest.update->binaries.end()) {
+    if (auto it = manifest.update->binaries.find(platformKey);
+        it != manifest.update->binaries.end()) {
       entry = &it->second;
     }
   }
@@ -342,7 +344,8 @@ void Updater::Update(const config::Update& update) {
       job->progress.percent = static_cast<float>(received) / static_cast<float>(entry.byteLength);
     }
     if (job->progress.finished || job->scopeCancelled) break;
-    job->cv.wait_for(lock, kProgressTick, [&] { return job->progress.finished || job->scopeCancelled; });
+    job->cv.wait_for(lock, kProgressTick,
+                     [&] { return job->progress.finished || job->scopeCancelled; });
   }
   job->scopeCancelled = true;
   const bool finished = job->progress.finished;
@@ -387,7 +390,8 @@ std::string Updater::stage(const config::Binary& entry, const std::atomic<bool>&
     return error;
   }
   if (!options_.publicKey.empty()) {
-    if (std::string error = VerifyFileSignature(package, entry.signature, options_.publicKey); !error.empty()) {
+    if (std::string error = VerifyFileSignature(package, entry.signature, options_.publicKey);
+        !error.empty()) {
       ::unlink(package.c_str());
       return error;
     }

@@ -63,8 +63,8 @@ struct UpdaterOptions {
 std::string fetchText(const std::string& url, const utils::http::Limits& limits);
 
 // Gives the check result for a manifest address and a running version.
-CheckUpdateResult checkUpdate(const std::string& url, const std::string& version, const std::string& platformKey,
-                              const utils::http::Limits& limits);
+CheckUpdateResult checkUpdate(const std::string& url, const std::string& version,
+                              const std::string& platformKey, const utils::http::Limits& limits);
 
 // Puts the file at `source` in place of `target` by renaming it over it, with the
 // target's permission bits (executable bits at least for the owner). Returns an error text.
@@ -105,7 +105,8 @@ class Updater {
   };
 
   void transfer(const std::shared_ptr<Job>& job, const config::Binary& entry);
-  std::string stage(const config::Binary& entry, const std::atomic<bool>& cancel, std::atomic<std::uint64_t>& received);
+  std::string stage(const config::Binary& entry, const std::atomic<bool>& cancel,
+                    std::atomic<std::uint64_t>& received);
 
   UpdaterOptions options_;
   std::mutex mu_;

@@ -12,7 +12,8 @@ std::vector<std::uint64_t> pieces(const std::string& version) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t dot = version.find('.', start);
-    const std::string piece = version.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    const std::string piece =
+        version.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     std::uint64_t value = 0;
     bool number = !piece.empty() && piece.size() <= 19;
     for (char c : piece) {

@@ -13,8 +13,9 @@ void Files::SetShell(shell::Dialogs* dialogs, shell::DebugLog* debugLog) {
   log_.store(debugLog, std::memory_order_release);
 }
 
-std::string Files::runDialog(const char* name, const shell::DialogOptions& options,
-                             shell::DialogResult (shell::Dialogs::*dialog)(const shell::DialogOptions&)) const {
+std::string Files::runDialog(
+    const char* name, const shell::DialogOptions& options,
+    shell::DialogResult (shell::Dialogs::*dialog)(const shell::DialogOptions&)) const {
   shell::Dialogs* dialogs = dialogs_.load(std::memory_order_acquire);
   if (!dialogs) {
     std::cout << name << " error: no window" << std::endl;
@@ -102,7 +103,8 @@ void Bind(bridge::Registry& registry, Files& files) {
   registry.Bind("utils", "Files", "IsFileExist", &Files::IsFileExist, files);
   registry.Bind("utils", "Files", "OpenDirectoryDialog", &Files::OpenDirectoryDialog, files);
   registry.Bind("utils", "Files", "OpenSelectFileDialog", &Files::OpenSelectFileDialog, files);
-  registry.Bind("utils", "Files", "OpenSelectFileBase64Dialog", &Files::OpenSelectFileBase64Dialog, files);
+  registry.Bind("utils", "Files", "OpenSelectFileBase64Dialog", &Files::OpenSelectFileBase64Dialog,
+                files);
   registry.Bind("utils", "Files", "FileToBase64", &Files::FileToBase64, files);
   registry.Bind("utils", "Files", "SaveFileDialog", &Files::SaveFileDialog, files);
   registry.Bind("utils", "Files", "WriteString", &Files::WriteString, files);

@@ -27,7 +27,8 @@ class Files {
   void SetShell(shell::Dialogs* dialogs, shell::DebugLog* debugLog);
 
   bool IsFileExist(const std::string& path) const;
-  std::string OpenDirectoryDialog(const std::string& title, const std::string& defaultDirectory) const;
+  std::string OpenDirectoryDialog(const std::string& title,
+                                  const std::string& defaultDirectory) const;
   std::string OpenSelectFileDialog(const std::string& title) const;
   std::string OpenSelectFileBase64Dialog(const std::string& title) const;
   // Regular files only, of at most kMaxPageFileBytes: a FIFO, a device or a larger file
@@ -39,8 +40,9 @@ class Files {
   void WriteBytes(const std::string& path, const bridge::Bytes& data) const;
 
  private:
-  std::string runDialog(const char* name, const shell::DialogOptions& options,
-                        shell::DialogResult (shell::Dialogs::*dialog)(const shell::DialogOptions&)) const;
+  std::string runDialog(
+      const char* name, const shell::DialogOptions& options,
+      shell::DialogResult (shell::Dialogs::*dialog)(const shell::DialogOptions&)) const;
   void writeData(const std::string& path, std::string_view data, const char* method) const;
 
   std::atomic<shell::Dialogs*> dialogs_{nullptr};

@@ -37,11 +37,12 @@ class [[nodiscard]] Result {
   // NOLINTNEXTLINE(google-explicit-constructor): a value converts to its Result
   Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
   template <typename U>
-    requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, Result> &&
-             !std::is_same_v<std::remove_cvref_t<U>, Failure> &&
-             !std::is_same_v<std::remove_cvref_t<U>, T>)
-  // NOLINTNEXTLINE(google-explicit-constructor): so does anything a T is made from
-  Result(U&& value) : state_(std::in_place_index<0>, std::forward<U>(value)) {}
+  requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, Result> &&
+           !std::is_same_v<std::remove_cvref_t<U>, Failure> &&
+           !std::is_same_v<std::remove_cvref_t<U>, T>)
+      // NOLINTNEXTLINE(google-explicit-constructor): so does anything a T is made from
+      Result(U&& value)
+      : state_(std::in_place_index<0>, std::forward<U>(value)) {}
   // NOLINTNEXTLINE(google-explicit-constructor): so does a failure
   Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
 

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "app/quit_signals.h"
-
 #include "support/fake_shell.h"
 
 namespace quorvane::app {
@@ -21,8 +20,8 @@ TEST(Window, FramelessUnlessMacWithNativeTitleBar) {
     bool frameless;
   };
   const Case cases[] = {
-      {"linux", "darwin", true},   {"linux", "linux", true},    {"windows", "darwin", true},
-      {"darwin", "windows", true}, {"darwin", "darwin", false}, {"darwin", "", false},
+      {"linux", "darwin", true},    {"linux", "linux", true},    {"windows", "darwin", true},
+      {"darwin", "windows", true},  {"darwin", "darwin", false}, {"darwin", "", false},
       {"Darwin", "Windows", false},
   };
   for (const Case& c : cases) {
@@ -58,8 +57,8 @@ TEST(Menus, OnlyMacHasTheApplicationMenu) {
   EXPECT_EQ(menus[1].kind, MenuItem::Kind::EditRole);
   std::vector<std::string> labels;
   for (const auto& item : menus[0].items) labels.push_back(item.label + "|" + item.accelerator);
-  EXPECT_EQ(labels, (std::vector<std::string>{"关于|", "检测更新|", "|", "偏好设置|CmdOrCtrl+,", "|",
-                                              "退出|CmdOrCtrl+q"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"关于|", "检测更新|", "|", "偏好设置|CmdOrCtrl+,",
+                                              "|", "退出|CmdOrCtrl+q"}));
 }
 
 TEST(Menus, ActionsReachTheShell) {
@@ -98,11 +97,11 @@ TEST(QuitSignals, ATerminationSignalCancelsLongWorkThenQuitsThroughTheShell) {
   std::atomic<bool> cancelledFirst{false};
   QuitOnSignals(shell, [&] { cancelledFirst = shell.quits == 0; });
   std::raise(SIGTERM);
-  for (int i = 0; i < 500 && shell.quits == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && shell.quits == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(shell.quits, 1);
   EXPECT_TRUE(cancelledFirst);
 }
 
 }  // namespace
 }  // namespace quorvane::app
-

@@ -1,9 +1,10 @@
 // Restarts itself once through RestartSelf, then writes what the successor received.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 #include "app/app.h"
 

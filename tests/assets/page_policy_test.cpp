@@ -38,8 +38,9 @@ TEST(PagePolicy, OriginOfPlainWebAddresses) {
 TEST(PagePolicy, AddsTheOriginToTheConnectSources) {
   const std::string page =
       R"(<meta content="default-src 'self'; connect-src 'self' https://api.exchangerate-api.com; object-src 'none'" />)";
-  EXPECT_EQ(AllowConnectTo(page, "http://127.0.0.1:4000"),
-            R"(<meta content="default-src 'self'; connect-src http://127.0.0.1:4000 'self' https://api.exchangerate-api.com; object-src 'none'" />)");
+  EXPECT_EQ(
+      AllowConnectTo(page, "http://127.0.0.1:4000"),
+      R"(<meta content="default-src 'self'; connect-src http://127.0.0.1:4000 'self' https://api.exchangerate-api.com; object-src 'none'" />)");
   // Already there: unchanged; a longer origin that merely starts the same is not a match.
   EXPECT_EQ(AllowConnectTo(page, "https://api.exchangerate-api.com"), page);
   EXPECT_NE(AllowConnectTo(page, "https://api.exchangerate-api.co"), page);

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdint>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <future>
 #include <limits>
 #include <mutex>
@@ -30,25 +30,32 @@ TEST(Endpoint, EveryEnvelopeGetsAJsonReplyWithItsId) {
     std::string reply;
   };
   const Case cases[] = {
-      {R"({"id":7,"pkg":"demo","type":"Svc","method":"Join","args":["a",2]})", R"({"id":7,"result":"a2"})"},
-      {R"({"id":"t","pkg":"demo","type":"Svc","method":"Join","args":["a",2]})", R"({"id":"t","error":"call member \"id\" must be a number"})"},
+      {R"({"id":7,"pkg":"demo","type":"Svc","method":"Join","args":["a",2]})",
+       R"({"id":7,"result":"a2"})"},
+      {R"({"id":"t","pkg":"demo","type":"Svc","method":"Join","args":["a",2]})",
+       R"({"id":"t","error":"call member \"id\" must be a number"})"},
       {R"({"id":8,"pkg":"demo","type":"Svc","method":"Join","args":[2,"a"]})",
        R"({"id":8,"error":"demo.Svc.Join: argument 1 has the wrong type"})"},
       {R"({"id":9,"pkg":1,"type":"Svc","method":"Join"})",
        R"({"id":9,"error":"call members \"pkg\", \"type\" and \"method\" must be texts"})"},
       {R"({"id":10,"pkg":"demo","type":"Svc","method":"Join","args":{"0":"a"}})",
        R"({"id":10,"error":"call member \"args\" must be an array"})"},
-      {R"({"id":11,"pkg":"demo","type":"Svc","method":"Nope"})", R"({"id":11,"error":"unknown method demo.Svc.Nope"})"},
-      {R"({"id":[1],"pkg":"demo"})", R"({"id":null,"error":"call member \"id\" must be a number"})"},
+      {R"({"id":11,"pkg":"demo","type":"Svc","method":"Nope"})",
+       R"({"id":11,"error":"unknown method demo.Svc.Nope"})"},
+      {R"({"id":[1],"pkg":"demo"})",
+       R"({"id":null,"error":"call member \"id\" must be a number"})"},
       {R"([1,2])", R"({"id":null,"error":"call must be a JSON object"})"},
   };
-  for (const Case& c : cases) EXPECT_EQ(endpoint.Call(c.envelope), c.reply) << c.envelope.substr(0, 80);
+  for (const Case& c : cases)
+    EXPECT_EQ(endpoint.Call(c.envelope), c.reply) << c.envelope.substr(0, 80);
   // Text that is not JSON, or nests deep enough to exhaust a recursive copy, is refused
   // before anything is built; the reply is still JSON.
-  for (const std::string& bad : {std::string(R"({"id":12,)"), R"({"id":13,"args":)" + std::string(100000, '[')}) {
+  for (const std::string& bad :
+       {std::string(R"({"id":12,)"), R"({"id":13,"args":)" + std::string(100000, '[')}) {
     const Json reply = Json::parse(endpoint.Call(bad));
     EXPECT_TRUE(reply["id"].is_null());
-    EXPECT_EQ(reply["error"].get<std::string>().rfind("call is not usable JSON: ", 0), 0u) << reply.dump();
+    EXPECT_EQ(reply["error"].get<std::string>().rfind("call is not usable JSON: ", 0), 0u)
+        << reply.dump();
   }
 }
 
@@ -152,8 +159,9 @@ TEST(Endpoint, DocumentReadyRunsOncePerPageLoad) {
   std::atomic<int> ready{0};
   Endpoint endpoint(registry, [&ready] { ++ready; });
   auto readyCall = [&](const char* load) {
-    return endpoint.Call(std::string(R"({"id":1,"pkg":"runtime","type":"Events","method":"Ready","args":[")") + load +
-                         "\"]}");
+    return endpoint.Call(
+        std::string(R"({"id":1,"pkg":"runtime","type":"Events","method":"Ready","args":[")") +
+        load + "\"]}");
   };
   EXPECT_EQ(readyCall("load-a"), R"({"id":1,"result":null})");
   readyCall("load-a");
@@ -169,7 +177,8 @@ TEST(Endpoint, DocumentReadyRunsOncePerPageLoad) {
 TEST(Endpoint, EventArgumentsAlwaysTravelAsAList) {
   EXPECT_EQ(Dump(Endpoint::EventMessage("notify", Json::array({"{\"page\":\"x\"}"}))),
             R"({"name":"notify","args":["{\"page\":\"x\"}"]})");
-  EXPECT_EQ(Dump(Endpoint::EventMessage("openSetting", nullptr)), R"({"name":"openSetting","args":[]})");
+  EXPECT_EQ(Dump(Endpoint::EventMessage("openSetting", nullptr)),
+            R"({"name":"openSetting","args":[]})");
   EXPECT_EQ(Dump(Endpoint::EventMessage("checkUpdate", "{\"silence\": false}")),
             R"({"name":"checkUpdate","args":["{\"silence\": false}"]})");
 }
@@ -210,8 +219,9 @@ TEST(Endpoint, ShortCallsAnswerWhileLongOnesRunAndClosingCancelsAndAwaitsThem) {
 
   std::vector<std::promise<std::string>> replies(6);
   for (int i = 0; i < 6; ++i) {
-    endpoint->Submit(R"({"id":)" + std::to_string(i) + R"(,"pkg":"demo","type":"Svc","method":"Slow"})",
-                     [&replies, i](std::string r) { replies[i].set_value(std::move(r)); });
+    endpoint->Submit(
+        R"({"id":)" + std::to_string(i) + R"(,"pkg":"demo","type":"Svc","method":"Slow"})",
+        [&replies, i](std::string r) { replies[i].set_value(std::move(r)); });
   }
   slow.WaitRunning(4);  // every worker is now busy with a long call
   EXPECT_EQ(endpoint->InFlight(), 6u);
@@ -222,7 +232,8 @@ TEST(Endpoint, ShortCallsAnswerWhileLongOnesRunAndClosingCancelsAndAwaitsThem) {
   EXPECT_EQ(slow.finished, 6);
   EXPECT_EQ(endpoint->InFlight(), 0u);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(replies[i].get_future().get(), R"({"id":)" + std::to_string(i) + R"(,"result":"cancelled"})");
+    EXPECT_EQ(replies[i].get_future().get(),
+              R"({"id":)" + std::to_string(i) + R"(,"result":"cancelled"})");
   }
   EXPECT_EQ(endpoint->Call(R"({"id":99,"pkg":"demo","type":"Svc","method":"Quick"})"),
             R"({"id":99,"error":"the program is quitting"})");
@@ -234,7 +245,8 @@ TEST(Endpoint, AQuickCallIsNotQueuedBehindLongOnes) {
   registry.Bind("demo", "Svc", "Slow", &SlowService::Slow, slow);
   registry.Bind("demo", "Svc", "Quick", []() { return 1; });
   Endpoint endpoint(registry, nullptr);
-  for (int i = 0; i < 3; ++i) endpoint.Submit(R"({"id":0,"pkg":"demo","type":"Svc","method":"Slow"})", [](std::string) {});
+  for (int i = 0; i < 3; ++i)
+    endpoint.Submit(R"({"id":0,"pkg":"demo","type":"Svc","method":"Slow"})", [](std::string) {});
   slow.WaitRunning(3);
   // Answered although three long calls hold workers (the pool grows for it).
   std::promise<std::string> quick;

@@ -27,7 +27,8 @@ const quorvane::bridge::Registry& registry() {
     made.Bind("t", "T", "Value", [](Json value) { return value; });  // copied both ways
     made.Bind("t", "T", "Bytes", [](std::vector<std::uint8_t> bytes) { return bytes.size(); });
     made.Bind("t", "T", "Nothing", [] {});
-    made.Bind("t", "T", "Throws", [](std::string) -> std::string { throw std::runtime_error("x"); });
+    made.Bind("t", "T", "Throws",
+              [](std::string) -> std::string { throw std::runtime_error("x"); });
     return made;
   }();
   return r;

@@ -68,17 +68,17 @@ TEST(Registry, CallsDecodeArgumentsStrictlyAndAlwaysAnswer) {
   };
   const Case cases[] = {
       {"Join", {"x", 4}, true, "x4"},
-      {"Join", {4, "x"}, false, nullptr},          // wrong types
-      {"Join", {"x"}, false, nullptr},             // too few
-      {"Join", {"x", 4, 5}, false, nullptr},       // too many
+      {"Join", {4, "x"}, false, nullptr},             // wrong types
+      {"Join", {"x"}, false, nullptr},                // too few
+      {"Join", {"x", 4, 5}, false, nullptr},          // too many
       {"Join", {"x", 4294967297LL}, false, nullptr},  // does not fit an int
       {"Join", {"x", -3}, true, "x-3"},
-      {"Join", {"x", 2.5}, false, nullptr},        // not a whole number
-      {"Flag", {0}, false, nullptr},               // a number is not a boolean
+      {"Join", {"x", 2.5}, false, nullptr},  // not a whole number
+      {"Flag", {0}, false, nullptr},         // a number is not a boolean
       {"Flag", {false}, true, true},
       {"Nothing", Json::array(), true, nullptr},
-      {"Nothing", nullptr, true, nullptr},         // absent arguments count as none
-      {"Throws", Json::array(), false, nullptr},   // still answered
+      {"Nothing", nullptr, true, nullptr},        // absent arguments count as none
+      {"Throws", Json::array(), false, nullptr},  // still answered
       {"Missing", Json::array(), false, nullptr},
   };
   for (const Case& c : cases) {
@@ -95,9 +95,12 @@ TEST(Registry, CallsDecodeArgumentsStrictlyAndAlwaysAnswer) {
 
 TEST(Registry, EnvelopesAreCheckedBeforeTheCall) {
   Registry r = sample();
-  EXPECT_TRUE(r.CallEnvelope(Json::parse(R"({"pkg":"demo","type":"Svc","method":"Flag","args":[true]})")).ok);
-  for (const char* bad : {R"([])", R"({"pkg":"demo","type":"Svc"})", R"({"pkg":1,"type":"Svc","method":"Flag"})",
-                          R"({"pkg":"demo","type":"Svc","method":"Flag","args":{"0":true}})"}) {
+  EXPECT_TRUE(
+      r.CallEnvelope(Json::parse(R"({"pkg":"demo","type":"Svc","method":"Flag","args":[true]})"))
+          .ok);
+  for (const char* bad :
+       {R"([])", R"({"pkg":"demo","type":"Svc"})", R"({"pkg":1,"type":"Svc","method":"Flag"})",
+        R"({"pkg":"demo","type":"Svc","method":"Flag","args":{"0":true}})"}) {
     Reply reply = r.CallEnvelope(Json::parse(bad));
     EXPECT_FALSE(reply.ok) << bad;
     EXPECT_FALSE(reply.error.empty());
@@ -113,7 +116,8 @@ TEST(Registry, MemberFunctionsDecodeFromTheirSignature) {
   r.Bind("demo", "Service", "Sum", &demo::Service::Sum, service);
   r.Bind("demo", "Service", "Remember", &demo::Service::Remember, service);
 
-  EXPECT_EQ(r.Call("demo", "Service", "Order", {"first", 2, true, "fourth"}).result, "first|2|true|fourth");
+  EXPECT_EQ(r.Call("demo", "Service", "Order", {"first", 2, true, "fourth"}).result,
+            "first|2|true|fourth");
   EXPECT_EQ(r.Call("demo", "Service", "Move", {{{"x", 1}, {"label", "p"}}, 41}).result,
             (Json{{"x", 42}, {"label", "p"}}));
   EXPECT_EQ(r.Call("demo", "Service", "Sum", Json::array({Json{1, 2, 255}})).result, 258);
@@ -126,13 +130,18 @@ TEST(Registry, MemberFunctionsDecodeFromTheirSignature) {
     const char* error;
   };
   const Bad bad[] = {
-      {"Order", {2, 1, true, "fourth"}, "demo.Service.Order: argument 1 has the wrong type"},  // first fault
-      {"Order", {"first", 2, "true", "fourth"}, "demo.Service.Order: argument 3 has the wrong type"},
+      {"Order",
+       {2, 1, true, "fourth"},
+       "demo.Service.Order: argument 1 has the wrong type"},  // first fault
+      {"Order",
+       {"first", 2, "true", "fourth"},
+       "demo.Service.Order: argument 3 has the wrong type"},
       {"Move", {{{"x", "1"}}, 1}, "demo.Service.Move: argument 1 needs a whole number x"},
       {"Sum", Json::array({Json{1, 256}}), "demo.Service.Sum: argument 1 is out of range"},
       {"Sum", Json::array({Json{1, -1}}), "demo.Service.Sum: argument 1 is out of range"},
       {"Sum", {"AQI="}, "demo.Service.Sum: argument 1 has the wrong type"},
-      {"Remember", Json::array({Json{"a", 1}}), "demo.Service.Remember: argument 1 has the wrong type"},
+      {"Remember", Json::array({Json{"a", 1}}),
+       "demo.Service.Remember: argument 1 has the wrong type"},
   };
   for (const Bad& b : bad) {
     Reply reply = r.Call("demo", "Service", b.method, b.args);
@@ -162,17 +171,22 @@ TEST(Registry, DescribesEveryMethodAndGeneratesTheContract) {
   const std::string module = ContractModule(methods);
   for (const char* line : {
            "  'demo.Other.Raw': { args: [unknown, number]; result: void }\n",
-           "  'demo.Service.Move': { args: [Records['demo.Point'], number]; result: Records['demo.Point'] }\n",
+           "  'demo.Service.Move': { args: [Records['demo.Point'], number]; result: "
+           "Records['demo.Point'] }\n",
            "  'demo.Service.Order': { args: [string, number, boolean, string]; result: string }\n",
            "  'demo.Service.Sum': { args: [number[]]; result: number }\n",
-           "  'demo.Service.Order': { args: ['string', 'int32', 'bool', 'string'], result: 'string' },\n",
+           "  'demo.Service.Order': { args: ['string', 'int32', 'bool', 'string'], result: "
+           "'string' },\n",
        }) {
     EXPECT_NE(module.find(line), std::string::npos) << line << module;
   }
 }
 
 TEST(Json, DumpReplacesInvalidUtf8) {
-  EXPECT_EQ(Dump(Json(std::string("a\xff" "b"))), "\"a\xEF\xBF\xBD" "b\"");
+  EXPECT_EQ(Dump(Json(std::string("a\xff"
+                                  "b"))),
+            "\"a\xEF\xBF\xBD"
+            "b\"");
 }
 
 }  // namespace

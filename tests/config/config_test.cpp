@@ -1,3 +1,5 @@
+#include "config/config.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "config/config.h"
 #include "config/manager.h"
 #include "support/recorders.h"
 #include "support/temp_home.h"
@@ -52,11 +53,12 @@ TEST(SettingsEncoding, LeavesOutEmptyMembersAndKeepsTableOrder) {
   c.appearance->titleBarStyle = "linux";
   c.update = Update{"u", {{"windows_amd64", Binary{}}, {"darwin_arm64", Binary{"b", 7, "AB", ""}}}};
   c.raycast = Raycast{};
-  EXPECT_EQ(bridge::Dump(ToJson(c)),
-            R"({"workPath":"/opt/q","update":{"url":"u","binaries":{"darwin_arm64":{"url":"b","byteLength":7,"md5":"AB"},)"
-            R"("windows_amd64":{"url":"","byteLength":0,"md5":""}}},"autoCheckUpdate":false,)"
-            R"("menus":[{"name":"json-editor"},{"name":"regex","order":3,"hidden":true}],"locale":"en-US",)"
-            R"("appearance":{"titleBarStyle":"linux"},"raycast":{}})");
+  EXPECT_EQ(
+      bridge::Dump(ToJson(c)),
+      R"({"workPath":"/opt/q","update":{"url":"u","binaries":{"darwin_arm64":{"url":"b","byteLength":7,"md5":"AB"},)"
+      R"("windows_amd64":{"url":"","byteLength":0,"md5":""}}},"autoCheckUpdate":false,)"
+      R"("menus":[{"name":"json-editor"},{"name":"regex","order":3,"hidden":true}],"locale":"en-US",)"
+      R"("appearance":{"titleBarStyle":"linux"},"raycast":{}})");
   EXPECT_EQ(bridge::Dump(ToJson(Conf{})), "{}");
   Conf emptyMenus;
   emptyMenus.menus = std::vector<Menu>{};
@@ -141,8 +143,9 @@ TEST_F(Settings, LocaleDetection) {
     const char* want;
   };
   const Case cases[] = {
-      {"", "zh_HK.UTF-8", "zh-CN"}, {"", "zh_TW.UTF-8", "zh-CN"}, {"", "de_DE.UTF-8", "en-US"},
-      {"zh_CN:en_US", "en_US.UTF-8", "zh-CN"}, {"", "C.UTF-8", "en-US"}, {"", "", "en-US"},
+      {"", "zh_HK.UTF-8", "zh-CN"}, {"", "zh_TW.UTF-8", "zh-CN"},
+      {"", "de_DE.UTF-8", "en-US"}, {"zh_CN:en_US", "en_US.UTF-8", "zh-CN"},
+      {"", "C.UTF-8", "en-US"},     {"", "", "en-US"},
   };
   for (const Case& c : cases) {
     ::setenv("LANGUAGE", c.language, 1);
@@ -165,7 +168,8 @@ TEST_F(Settings, SaveStripsReadOnlyFieldsAndKeepsTheUsersChoices) {
   const std::string text = ReadFile(settingsFile());
   Json saved = Json::parse(text);
   EXPECT_EQ(saved["appearance"]["tabs"], true);
-  for (const char* key : {"firstRun", "editorCdn", "logDir", "$schema", "version", "update", "sys"}) {
+  for (const char* key :
+       {"firstRun", "editorCdn", "logDir", "$schema", "version", "update", "sys"}) {
     EXPECT_FALSE(saved.contains(key)) << key;
   }
   EXPECT_EQ(text, bridge::DumpIndented(saved));  // indented by two spaces
@@ -219,12 +223,13 @@ TEST_F(Settings, SetMenusWritesThePageListAndExportsOnlyToAnExistingFolder) {
   m.SetDebugLog(&log);
   std::atomic<int> exports{0};
   std::string exportedFolder;
-  m.SetExporter([&](const std::string& list, const std::string& folder, shell::DebugLog* exportLog) {
-    EXPECT_EQ(list, R"([{"name":"regex"}])");
-    EXPECT_EQ(exportLog, &log);  // the export reports to the same log
-    exportedFolder = folder;
-    exports++;
-  });
+  m.SetExporter(
+      [&](const std::string& list, const std::string& folder, shell::DebugLog* exportLog) {
+        EXPECT_EQ(list, R"([{"name":"regex"}])");
+        EXPECT_EQ(exportLog, &log);  // the export reports to the same log
+        exportedFolder = folder;
+        exports++;
+      });
   EXPECT_EQ(MenusRead(), "");
   m.SetMenus(R"([{"name":"regex"}])");
   EXPECT_EQ(MenusRead(), R"([{"name":"regex"}])");
@@ -298,7 +303,8 @@ TEST_F(Settings, OversizedOrDeeplyNestedFilesAreKeptAsideAndStartFromDefaults) {
   // Each is an unusable settings file: the start is quick, the run-time fields are
   // filled, and the file is kept as app.conf.bak at the first save.
   const std::string tooDeep = std::string(200000, '[') + std::string(200000, ']');
-  const std::string tooLarge = "{\"locale\": \"zh-TW\", \"x\": \"" + std::string(2 << 20, 'a') + "\"}";
+  const std::string tooLarge =
+      "{\"locale\": \"zh-TW\", \"x\": \"" + std::string(2 << 20, 'a') + "\"}";
   for (const std::string& text : {tooDeep, tooLarge}) {
     ResetForTesting();
     writeSettings(text);

@@ -67,8 +67,10 @@ TEST(Parser, SuffixFilters) {
       {{"js"}, {}, {"src/a.js", "srcgen/x.js", "lib/c.js", "src/z.js"}},
       {{}, {".js", "png"}, {"dir/{old.js => new.js}", "Makefile", "lib/b.JS"}},
       {{"js", "JS"}, {"c.js"}, {"src/a.js", "srcgen/x.js", "lib/b.JS", "src/z.js"}},
-      {{""}, {}, {"src/a.js", "img/logo.png", "dir/{old.js => new.js}", "Makefile", "srcgen/x.js", "lib/b.JS",
-                  "lib/c.js", "src/z.js"}},
+      {{""},
+       {},
+       {"src/a.js", "img/logo.png", "dir/{old.js => new.js}", "Makefile", "srcgen/x.js", "lib/b.JS",
+        "lib/c.js", "src/z.js"}},
   };
   for (const auto& c : cases) {
     CodeInfoOptions options;
@@ -95,8 +97,9 @@ void importStressRepo(Repo& repo) {
   const long day = 86400;
   const long t0 = 1672531200;  // 2023-01-01
   FastImport fi;
-  int m = fi.Commit("refs/heads/main", "Alice Wong <alice@corp.com>", t0 + 10 * day, t0 + 10 * day, "init",
-                    Put("src/app.js", Lines(20)) + Put("README.md", Lines(3)) + Put("Makefile", Lines(2)));
+  int m = fi.Commit(
+      "refs/heads/main", "Alice Wong <alice@corp.com>", t0 + 10 * day, t0 + 10 * day, "init",
+      Put("src/app.js", Lines(20)) + Put("README.md", Lines(3)) + Put("Makefile", Lines(2)));
   fi.Commit("refs/heads/main", "alice <alice.w@home.org>", t0 + 40 * day, t0 + 40 * day, "tweak",
             Put("src/app.js", Lines(25)) + Put("logo.png", std::string("\x89PNG\0\1\2", 7)));
   fi.Commit("refs/heads/main", "Alan Turing <alan@corp.com>", t0 + 130 * day, t0 + 190 * day,
@@ -107,37 +110,39 @@ void importStressRepo(Repo& repo) {
             Move("lib/turing.py", "lib/enigma.py") + Put("docs/说明.txt", Lines(5, "字")));
   fi.Commit("refs/heads/main", "ab+c <plain@x.org>", t0 + 220 * day, t0 + 220 * day, "no dot",
             Put("src/app.js", Lines(22)));
-  const int side = m = fi.Commit("refs/heads/main", "Bob <bob@corp.com>", t0 + 230 * day, t0 + 230 * day,
-                                 "bob's", Put("src/bob.ts", Lines(8)));
+  const int side = m = fi.Commit("refs/heads/main", "Bob <bob@corp.com>", t0 + 230 * day,
+                                 t0 + 230 * day, "bob's", Put("src/bob.ts", Lines(8)));
   fi.Reset("refs/heads/side", side);
-  const int sideTip = fi.Commit("refs/heads/side", "Mallory <mallory@evil.org>", t0 + 240 * day, t0 + 240 * day,
-                                "mapped to bob", Put("src/m.ts", Lines(6)) + Move("src/app.js", "src/main.js"));
-  fi.Commit("refs/heads/main", "Alice Wong <alice@corp.com>", t0 + 250 * day, t0 + 250 * day, "merge side", "",
-            sideTip);
-  fi.Commit("refs/heads/main", "Carol <carol@corp.com>", t0 + 300 * day, t0 + 300 * day, "same subject",
-            Put("srcgen/gen.go", Lines(12)));
-  fi.Commit("refs/heads/main", "Carol <carol@corp.com>", t0 + 310 * day, t0 + 310 * day, "same subject",
-            Put("srcgen/gen.go", Lines(3)) + Put("web/x.vue", Lines(9)));
+  const int sideTip =
+      fi.Commit("refs/heads/side", "Mallory <mallory@evil.org>", t0 + 240 * day, t0 + 240 * day,
+                "mapped to bob", Put("src/m.ts", Lines(6)) + Move("src/app.js", "src/main.js"));
+  fi.Commit("refs/heads/main", "Alice Wong <alice@corp.com>", t0 + 250 * day, t0 + 250 * day,
+            "merge side", "", sideTip);
+  fi.Commit("refs/heads/main", "Carol <carol@corp.com>", t0 + 300 * day, t0 + 300 * day,
+            "same subject", Put("srcgen/gen.go", Lines(12)));
+  fi.Commit("refs/heads/main", "Carol <carol@corp.com>", t0 + 310 * day, t0 + 310 * day,
+            "same subject", Put("srcgen/gen.go", Lines(3)) + Put("web/x.vue", Lines(9)));
   (void)m;
   repo.Import(fi);
-  quorvane::testing::WriteFile(repo.temp("mailmap"), "Bob <bob@corp.com> Mallory <mallory@evil.org>\n");
+  quorvane::testing::WriteFile(repo.temp("mailmap"),
+                               "Bob <bob@corp.com> Mallory <mallory@evil.org>\n");
   repo.Git("config mailmap.file " + quorvane::testing::Quote(repo.temp("mailmap")));
 }
 
 std::vector<Author> stressAuthors() {
   return {
-      {"Alice Wong", {"alice"}, ""},   // alias overlapping the name
-      {"Al", {}, ""},                  // overlaps Alice and Alan
-      {"a.b+c", {}, ""},               // "." and "+" of a basic regular expression
-      {"a\\(", {}, ""},                // invalid pattern: git refuses it
-      {"张.", {}, ""},                 // CJK, "." takes one whole character
-      {"@corp\\.com>$", {}, ""},       // e-mail match, anchored at the end of "Name <email>"
-      {"Bob", {}, ""},                 // also Mallory, through the mailmap
-      {"Mallory", {}, ""},             // matched only without the mailmap
-      {"^alice", {"ALICE"}, ""},       // case-sensitive
-      {"", {"nobody-at-all"}, ""},     // empty name: the alias alone
-      {"", {}, ""},                    // no pattern at all: every commit
-      {"Carol", {"Carol"}, ""},        // a duplicated pattern counts a commit once
+      {"Alice Wong", {"alice"}, ""},  // alias overlapping the name
+      {"Al", {}, ""},                 // overlaps Alice and Alan
+      {"a.b+c", {}, ""},              // "." and "+" of a basic regular expression
+      {"a\\(", {}, ""},               // invalid pattern: git refuses it
+      {"张.", {}, ""},                // CJK, "." takes one whole character
+      {"@corp\\.com>$", {}, ""},      // e-mail match, anchored at the end of "Name <email>"
+      {"Bob", {}, ""},                // also Mallory, through the mailmap
+      {"Mallory", {}, ""},            // matched only without the mailmap
+      {"^alice", {"ALICE"}, ""},      // case-sensitive
+      {"", {"nobody-at-all"}, ""},    // empty name: the alias alone
+      {"", {}, ""},                   // no pattern at all: every commit
+      {"Carol", {"Carol"}, ""},       // a duplicated pattern counts a commit once
   };
 }
 
@@ -153,7 +158,8 @@ void expectSameAsPerAuthorGit(const Options& options, const std::string& what) {
   ::testing::internal::GetCapturedStdout();
   ASSERT_EQ(onePass.size(), perAuthor.size());
   for (std::size_t i = 0; i < onePass.size(); ++i) {
-    EXPECT_EQ(onePass[i], perAuthor[i]) << what << ": author " << i << " \"" << options.Authors[i].Name << "\"";
+    EXPECT_EQ(onePass[i], perAuthor[i])
+        << what << ": author " << i << " \"" << options.Authors[i].Name << "\"";
   }
 }
 
@@ -183,12 +189,12 @@ TEST(OnePassCount, SameAsGitsOwnAuthorFilter) {
   const auto results = countAuthors(all, nullptr);
   ::testing::internal::GetCapturedStdout();
   auto commits = [&](std::size_t i) { return results[i].Commits ? results[i].Commits->size() : 0; };
-  EXPECT_EQ(commits(0), 2u);   // Alice Wong (her merge is left out) and alice
-  EXPECT_EQ(commits(1), 2u);   // Alice Wong and Alan; "Al" does not take "alice"
-  EXPECT_EQ(commits(2), 1u);   // axb+c, not ab+c
+  EXPECT_EQ(commits(0), 2u);  // Alice Wong (her merge is left out) and alice
+  EXPECT_EQ(commits(1), 2u);  // Alice Wong and Alan; "Al" does not take "alice"
+  EXPECT_EQ(commits(2), 1u);  // axb+c, not ab+c
   EXPECT_FALSE(results[3].Commits.has_value());
   EXPECT_EQ(commits(4), 1u);
-  EXPECT_EQ(commits(6), 2u);   // Bob and Mallory
+  EXPECT_EQ(commits(6), 2u);  // Bob and Mallory
   EXPECT_FALSE(results[7].Commits.has_value());
   EXPECT_EQ(commits(8), 1u);
   EXPECT_FALSE(results[9].Commits.has_value());
@@ -221,7 +227,7 @@ TEST(OnePassCount, SortedResultsAndManyAuthors) {
   ASSERT_EQ(results.size(), 502u);
   EXPECT_EQ(results[0].author.Name, "Carol");  // 12 + 9 added lines
   EXPECT_EQ(results[0].Added, 21);
-  EXPECT_EQ(results[1].author.Name, "Bob");    // 8 + 6 + the rename
+  EXPECT_EQ(results[1].author.Name, "Bob");  // 8 + 6 + the rename
   EXPECT_FALSE(results[2].Commits.has_value());
   EXPECT_TRUE(service.LineCounter(Options{}).empty());
 }
@@ -232,16 +238,19 @@ TEST(OnePassCount, ThroughTheBridge) {
   bridge::Registry registry;
   GitStatistics service;
   Bind(registry, service);
-  const bridge::Json options{{"projectDir", repo.path()},
-                             {"branch", "main"},
-                             {"since", ""},
-                             {"until", ""},
-                             {"ignoreDirs", bridge::Json::array()},
-                             {"ignoreSuffix", bridge::Json::array()},
-                             {"includeSuffix", {"vue"}},
-                             {"authors", {{{"name", "Nobody"}, {"nameAlias", bridge::Json::array()}, {"email", "n@x"}},
-                                          {{"name", "Carol"}, {"nameAlias", bridge::Json::array()}, {"email", "c@x"}}}}};
-  const auto reply = registry.Call("git_statistics", "GitStatistics", "LineCounter", bridge::Json::array({options}));
+  const bridge::Json options{
+      {"projectDir", repo.path()},
+      {"branch", "main"},
+      {"since", ""},
+      {"until", ""},
+      {"ignoreDirs", bridge::Json::array()},
+      {"ignoreSuffix", bridge::Json::array()},
+      {"includeSuffix", {"vue"}},
+      {"authors",
+       {{{"name", "Nobody"}, {"nameAlias", bridge::Json::array()}, {"email", "n@x"}},
+        {{"name", "Carol"}, {"nameAlias", bridge::Json::array()}, {"email", "c@x"}}}}};
+  const auto reply = registry.Call("git_statistics", "GitStatistics", "LineCounter",
+                                   bridge::Json::array({options}));
   ASSERT_TRUE(reply.ok) << reply.error;
   ASSERT_EQ(reply.result.size(), 2u);
   const auto& carol = reply.result[0];
@@ -250,13 +259,17 @@ TEST(OnePassCount, ThroughTheBridge) {
   EXPECT_EQ(carol["langCounter"].dump(), R"([{"lang":"vue","count":9,"remove":0}])");
   ASSERT_EQ(carol["commits"].size(), 2u);
   EXPECT_EQ(carol["commits"][1]["fileStats"].dump(), "[]");  // its files were all filtered out
-  EXPECT_EQ(reply.result[1].dump(),
-            R"({"author":{"name":"Nobody","nameAlias":[],"email":"n@x"},"added":0,"removed":0,"langCounter":null,"commits":null})");
+  EXPECT_EQ(
+      reply.result[1].dump(),
+      R"({"author":{"name":"Nobody","nameAlias":[],"email":"n@x"},"added":0,"removed":0,"langCounter":null,"commits":null})");
 
   bridge::Json wrong = options;
   wrong["includeSuffix"] = "vue";
-  EXPECT_FALSE(registry.Call("git_statistics", "GitStatistics", "LineCounter", bridge::Json::array({wrong})).ok);
-  const auto branches = registry.Call("git_statistics", "GitStatistics", "BranchList", bridge::Json::array({"", repo.path()}));
+  EXPECT_FALSE(
+      registry.Call("git_statistics", "GitStatistics", "LineCounter", bridge::Json::array({wrong}))
+          .ok);
+  const auto branches = registry.Call("git_statistics", "GitStatistics", "BranchList",
+                                      bridge::Json::array({"", repo.path()}));
   ASSERT_TRUE(branches.ok);
   EXPECT_EQ(branches.result, bridge::Json::array());  // no remote called origin
 }
@@ -267,7 +280,8 @@ class HangingGit {
   HangingGit() : oldPath_(std::getenv("PATH")) {
     const std::string bin = dir_ / "bin";
     std::filesystem::create_directories(bin);
-    quorvane::testing::WriteFile(bin + "/git", "#!/bin/sh\necho $$ >> " + (dir_ / "pids") + "\nexec sleep 30\n");
+    quorvane::testing::WriteFile(bin + "/git",
+                                 "#!/bin/sh\necho $$ >> " + (dir_ / "pids") + "\nexec sleep 30\n");
     std::filesystem::permissions(bin + "/git", std::filesystem::perms::owner_all);
     ::setenv("PATH", (bin + ":" + oldPath_).c_str(), 1);
   }
@@ -301,7 +315,8 @@ TEST(Cancel, CancelAndNewerCountsEndTheRunningOneAtOnce) {
   GitStatistics service;
   using Clock = std::chrono::steady_clock;
   auto waitForPids = [&](std::size_t n) {
-    for (int i = 0; i < 500 && git.pids().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && git.pids().size() < n; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
 
   ::testing::internal::CaptureStdout();

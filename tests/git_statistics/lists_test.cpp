@@ -20,7 +20,8 @@ using Strings = std::vector<std::string>;
 // branch and the local branches dev, main and feature.
 void importBranches(Repo& repo) {
   FastImport fi;
-  const int root = fi.Commit("refs/heads/main", "A <a@x>", 1700000000, 1700000000, "root", Put("a", "1\n"));
+  const int root =
+      fi.Commit("refs/heads/main", "A <a@x>", 1700000000, 1700000000, "root", Put("a", "1\n"));
   for (const char* ref : {"refs/heads/dev", "refs/heads/feature", "refs/remotes/origin/main",
                           "refs/remotes/origin/dev", "refs/remotes/upstream/main"}) {
     fi.Reset(ref, root);
@@ -54,7 +55,8 @@ TEST(BranchList, OriginBranchesWithTheCurrentOneFirst) {
 TEST(BranchList, NothingWithoutOriginOrRepository) {
   Repo repo;
   FastImport fi;
-  const int root = fi.Commit("refs/heads/main", "A <a@x>", 1700000000, 1700000000, "root", Put("a", "1\n"));
+  const int root =
+      fi.Commit("refs/heads/main", "A <a@x>", 1700000000, 1700000000, "root", Put("a", "1\n"));
   fi.Reset("refs/remotes/upstream/main", root);
   repo.Import(fi);
   Repo empty("empty");
@@ -95,7 +97,8 @@ TEST(AuthorMerge, IdentitiesOfOnePersonBecomeOneEntry) {
     for (const auto& line : c.lines) {
       if (line.empty()) continue;
       const auto comma = line.find(',');
-      identities.push_back({line.substr(0, comma), line.substr(comma + 1, line.find(',', comma + 1) - comma - 1)});
+      identities.push_back(
+          {line.substr(0, comma), line.substr(comma + 1, line.find(',', comma + 1) - comma - 1)});
     }
     EXPECT_EQ(mergeAuthors(identities), c.expected) << c.what;
   }
@@ -104,11 +107,14 @@ TEST(AuthorMerge, IdentitiesOfOnePersonBecomeOneEntry) {
 TEST(AuthorList, NonMergeAuthorsSinceADate) {
   Repo repo;
   FastImport fi;
-  const int base = fi.Commit("refs/heads/main", "Old <old@x.org>", 1500000000, 1500000000, "old", Put("a", "1\n"));
+  const int base = fi.Commit("refs/heads/main", "Old <old@x.org>", 1500000000, 1500000000, "old",
+                             Put("a", "1\n"));
   fi.Reset("refs/heads/side", base);
-  const int side = fi.Commit("refs/heads/side", "Side <side@x.org>", 1700000000, 1700000000, "side", Put("b", "1\n"));
+  const int side = fi.Commit("refs/heads/side", "Side <side@x.org>", 1700000000, 1700000000, "side",
+                             Put("b", "1\n"));
   fi.Commit("refs/heads/main", "Merger <m@x.org>", 1700000100, 1700000100, "merge", "", side);
-  fi.Commit("refs/heads/main", "Smith, John <john@x.org>", 1700000200, 1700000200, "new", Put("c", "1\n"));
+  fi.Commit("refs/heads/main", "Smith, John <john@x.org>", 1700000200, 1700000200, "new",
+            Put("c", "1\n"));
   repo.Import(fi);
   const std::vector<Author> recent{{"Smith, John", {}, "john@x.org"}, {"Side", {}, "side@x.org"}};
   EXPECT_EQ(getAuthors(repo.path(), "2020-01-01", "main"), recent);
@@ -140,8 +146,8 @@ TEST(Text, CjkTest) {
   EXPECT_TRUE(isZh("张三"));
   EXPECT_TRUE(isZh("abc龥"));
   EXPECT_FALSE(isZh(""));
-  EXPECT_FALSE(isZh("ｱｲｳ"));  // half-width katakana
-  EXPECT_FALSE(isZh("가나"));   // hangul
+  EXPECT_FALSE(isZh("ｱｲｳ"));   // half-width katakana
+  EXPECT_FALSE(isZh("가나"));  // hangul
 }
 
 }  // namespace

@@ -32,9 +32,12 @@ inline std::string Quote(const std::string& s) {
 
 // File changes of one commit, in fast-import's command form.
 inline std::string Put(const std::string& path, const std::string& content) {
-  return "M 644 inline " + path + "\ndata " + std::to_string(content.size()) + "\n" + content + "\n";
+  return "M 644 inline " + path + "\ndata " + std::to_string(content.size()) + "\n" + content +
+         "\n";
 }
-inline std::string Move(const std::string& from, const std::string& to) { return "R " + from + " " + to + "\n"; }
+inline std::string Move(const std::string& from, const std::string& to) {
+  return "R " + from + " " + to + "\n";
+}
 inline std::string Lines(int n, const std::string& word = "line") {
   std::string s;
   for (int i = 0; i < n; ++i) s += word + std::to_string(i) + "\n";
@@ -50,9 +53,11 @@ class FastImport {
     const int mark = ++marks_;
     text_ += "commit " + ref + "\nmark :" + std::to_string(mark) + "\n";
     text_ += "author " + author + " " + std::to_string(authorTime) + " +0000\n";
-    text_ += "committer Committer <committer@example.com> " + std::to_string(committerTime) + " +0000\n";
+    text_ +=
+        "committer Committer <committer@example.com> " + std::to_string(committerTime) + " +0000\n";
     text_ += "data " + std::to_string(message.size()) + "\n" + message + "\n";
-    if (auto it = last_.find(ref); it != last_.end()) text_ += "from :" + std::to_string(it->second) + "\n";
+    if (auto it = last_.find(ref); it != last_.end())
+      text_ += "from :" + std::to_string(it->second) + "\n";
     if (mergeMark) text_ += "merge :" + std::to_string(mergeMark) + "\n";
     text_ += changes + "\n";
     last_[ref] = mark;
@@ -82,7 +87,9 @@ class Repo {
     WriteFile(dir_ / "stream", fi.Text());
     Git("fast-import --quiet < " + Quote(dir_ / "stream"));
   }
-  std::string Git(const std::string& args) const { return Sh("cd " + Quote(path_) + " && git " + args + " 2>&1"); }
+  std::string Git(const std::string& args) const {
+    return Sh("cd " + Quote(path_) + " && git " + args + " 2>&1");
+  }
   const std::string& path() const { return path_; }
   std::string temp(const std::string& name) const { return dir_ / name; }
 

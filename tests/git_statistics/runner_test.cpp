@@ -27,7 +27,8 @@ bool processGone(int pid) {
 TEST(Runner, ArgumentsReachTheProgramUnchangedAndOutputIsReturned) {
   TempDir dir;
   // Blanks, quotes and shell characters stay inside their argument.
-  const std::string out = execCmdChannel(dir.path(), {"printf", "%s|", "a b", "$(id)", "'\";", ""}, nullptr);
+  const std::string out =
+      execCmdChannel(dir.path(), {"printf", "%s|", "a b", "$(id)", "'\";", ""}, nullptr);
   EXPECT_EQ(out, "a b|$(id)|'\";||");
   EXPECT_EQ(execCmdChannel(dir.path(), {"pwd"}, nullptr), dir.path() + "\n");
 }
@@ -58,7 +59,8 @@ TEST(Runner, CancellingKillsTheProcessGroupAndReapsItPromptly) {
   const auto start = std::chrono::steady_clock::now();
   ::testing::internal::CaptureStdout();
   const std::string out = execCmdChannel(
-      dir.path(), {"sh", "-c", "echo $$ > pids; sleep 30 & echo $! >> pids; echo early; wait"}, &scope);
+      dir.path(), {"sh", "-c", "echo $$ > pids; sleep 30 & echo $! >> pids; echo early; wait"},
+      &scope);
   const std::string printed = ::testing::internal::GetCapturedStdout();
   canceller.join();
   const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -72,7 +74,8 @@ TEST(Runner, CancellingKillsTheProcessGroupAndReapsItPromptly) {
   ASSERT_GT(sleeper, 0);
   // The kill reaches the background child asynchronously: give it a moment to end.
   auto goneSoon = [](int pid) {
-    for (int i = 0; i < 300 && !processGone(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 300 && !processGone(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return processGone(pid);
   };
   EXPECT_TRUE(goneSoon(shell));

@@ -2,6 +2,7 @@
 // vectors of RFC 4231, and the refusals of anything but a regular file.
 #include "hash/hash.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <random>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 namespace quorvane::hash {
 namespace {
@@ -35,10 +34,14 @@ std::string PythonDigests(const fs::path& file, const std::string& key) {
   const std::string script =
       "import hashlib, hmac, sys, zlib\n"
       "data = open(sys.argv[1], 'rb').read(); key = sys.argv[2].encode()\n"
-      "names = [('MD5','md5'),('SHA-1','sha1'),('SHA-224','sha224'),('SHA-256','sha256'),('SHA-384','sha384'),"
-      "('SHA-512','sha512'),('SHA3-256','sha3_256'),('SHA3-512','sha3_512'),('BLAKE2b-512','blake2b')]\n"
+      "names = "
+      "[('MD5','md5'),('SHA-1','sha1'),('SHA-224','sha224'),('SHA-256','sha256'),('SHA-384','"
+      "sha384'),"
+      "('SHA-512','sha512'),('SHA3-256','sha3_256'),('SHA3-512','sha3_512'),('BLAKE2b-512','"
+      "blake2b')]\n"
       "for name, h in names:\n"
-      "  print(name, hmac.new(key, data, h).hexdigest() if key else hashlib.new(h, data).hexdigest())\n"
+      "  print(name, hmac.new(key, data, h).hexdigest() if key else hashlib.new(h, "
+      "data).hexdigest())\n"
       "if not key: print('CRC-32', '%08x' % zlib.crc32(data))\n";
   return Run("python3 -c \"" + script + "\" '" + file.string() + "' '" + key + "'");
 }
@@ -52,8 +55,9 @@ std::string Lines(const HashResult& r) {
 class HashFiles : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qv-hash-" + std::to_string(getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("qv-hash-" + std::to_string(getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -76,7 +80,8 @@ TEST_F(HashFiles, EveryAlgorithmAgreesWithPython) {
     EXPECT_EQ(Lines(HashPath(file.string(), {}, nullptr, nullptr)), PythonDigests(file, ""));
     HashOptions keyed;
     keyed.key = "s3cret";
-    EXPECT_EQ(Lines(HashPath(file.string(), keyed, nullptr, nullptr)), PythonDigests(file, "s3cret"));
+    EXPECT_EQ(Lines(HashPath(file.string(), keyed, nullptr, nullptr)),
+              PythonDigests(file, "s3cret"));
   }
 }
 
@@ -90,9 +95,11 @@ TEST(HashText, HmacMatchesRfc4231AndFormatsAsAsked) {
   ASSERT_EQ(result.digests.size(), 4u);  // in the page's order, not the asked one
   EXPECT_EQ(result.digests[0].algorithm, "SHA-224");
   EXPECT_EQ(result.digests[0].value, "896fb1128abbdf196832107cd49df33f47b4b1169912ba4f53684b22");
-  EXPECT_EQ(result.digests[1].value, "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+  EXPECT_EQ(result.digests[1].value,
+            "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
   EXPECT_EQ(result.digests[2].value,
-            "afd03944d84895626b0825f4ab46907f15f9dadbe4101ec682aa034c7cebc59cfaea9ea9076ede7f4af152e8b2fa9cb6");
+            "afd03944d84895626b0825f4ab46907f15f9dadbe4101ec682aa034c7cebc59cfaea9ea9076ede7f4af152"
+            "e8b2fa9cb6");
   EXPECT_EQ(result.digests[3].algorithm, "SHA-512");
 
   // RFC 4231 test case 2: a text key.
@@ -108,7 +115,8 @@ TEST(HashText, HmacMatchesRfc4231AndFormatsAsAsked) {
   HashOptions empty{{"SHA-256", "CRC-32"}, "", "text", "hex", true};
   const auto keyed = HashBytes("abc", empty);
   ASSERT_EQ(keyed.digests.size(), 1u);
-  EXPECT_EQ(keyed.digests[0].value, "fd7adb152c05ef80dccf50a1fa4c05d5a3ec6da95575fc312ae7c5d091836351");
+  EXPECT_EQ(keyed.digests[0].value,
+            "fd7adb152c05ef80dccf50a1fa4c05d5a3ec6da95575fc312ae7c5d091836351");
 }
 
 TEST(HashText, BadOptionsAreValues) {
@@ -135,7 +143,8 @@ TEST(HashText, BadOptionsAreValues) {
 TEST_F(HashFiles, OnlyRegularFilesAreRead) {
   const auto fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(HashPath(fifo.string(), {}, nullptr, nullptr).error, "notRegular");  // returns, never blocks
+  EXPECT_EQ(HashPath(fifo.string(), {}, nullptr, nullptr).error,
+            "notRegular");  // returns, never blocks
   EXPECT_EQ(HashPath("/dev/zero", {}, nullptr, nullptr).error, "notRegular");
   EXPECT_EQ(HashPath(dir_.string(), {}, nullptr, nullptr).error, "notRegular");
   EXPECT_EQ(HashPath((dir_ / "missing").string(), {}, nullptr, nullptr).error, "open");
@@ -146,7 +155,8 @@ TEST_F(HashFiles, ProgressAndCancel) {
   Hash service;
   std::vector<std::uint64_t> seen;
   auto result = HashPath(
-      file.string(), {{"SHA-256"}, "", "text", "hex"}, [&](std::uint64_t done, std::uint64_t total) {
+      file.string(), {{"SHA-256"}, "", "text", "hex"},
+      [&](std::uint64_t done, std::uint64_t total) {
         EXPECT_EQ(total, 8u << 20);
         seen.push_back(done);
       },
@@ -156,7 +166,9 @@ TEST_F(HashFiles, ProgressAndCancel) {
   EXPECT_EQ(seen.size(), 9u);
 
   int chunks = 0;
-  result = HashPath(file.string(), {}, [&](std::uint64_t, std::uint64_t) { ++chunks; }, [&] { return chunks > 2; });
+  result = HashPath(
+      file.string(), {}, [&](std::uint64_t, std::uint64_t) { ++chunks; },
+      [&] { return chunks > 2; });
   EXPECT_EQ(result.error, "cancelled");
   EXPECT_TRUE(result.digests.empty());
 

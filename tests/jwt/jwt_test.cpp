@@ -2,10 +2,10 @@
 // packages for every algorithm, and the example tokens of RFC 7515 and RFC 7519.
 #include "jwt/jwt.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 namespace quorvane::jwt {
 namespace {
@@ -55,7 +55,8 @@ for bits in ("256", "384", "512"):
   std::vector<Made> made;
   std::string alg, token, key, wrong, other;
   auto decode = [](const std::string& b64) {
-    std::string cmd = "import base64,sys; sys.stdout.write(base64.b64decode(\"" + b64 + "\").decode())";
+    std::string cmd =
+        "import base64,sys; sys.stdout.write(base64.b64decode(\"" + b64 + "\").decode())";
     return Python(cmd);
   };
   while (lines >> alg >> token >> key >> wrong >> other) {
@@ -85,28 +86,41 @@ TEST(VerifyToken, EveryAlgorithmAgainstPyJwt) {
 TEST(VerifyToken, TheStandardsExamples) {
   // RFC 7515 A.1: HS256 with a binary key given as base64url.
   const std::string token =
-      "eyJ0eXAiOiJKV1QiLA0KICJhbGciOiJIUzI1NiJ9.eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNv"
+      "eyJ0eXAiOiJKV1QiLA0KICJhbGciOiJIUzI1NiJ9."
+      "eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNv"
       "bS9pc19yb290Ijp0cnVlfQ.dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
-  const std::string key = "AyM1SysPpbyDfgZld3umj1qzKObwVMkoqQ-EstJQLr_T-1qS0gZH75aKtMN3Yj0iPS4hcgUuTwjAzZr1Z9CAow";
+  const std::string key =
+      "AyM1SysPpbyDfgZld3umj1qzKObwVMkoqQ-EstJQLr_T-1qS0gZH75aKtMN3Yj0iPS4hcgUuTwjAzZr1Z9CAow";
   EXPECT_TRUE(VerifyToken(token, key, "base64").valid);
   EXPECT_EQ(VerifyToken(token, "wrong", "text").error, "mismatch");
   // RFC 7515 A.2: RS256 with the example's RSA key, written as PEM by cryptography.
   const std::string rs256 =
-      "eyJhbGciOiJSUzI1NiJ9.eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNvbS9pc19yb290Ijp0cnVlfQ"
-      ".cC4hiUPoj9Eetdgtv3hF80EGrhuB__dzERat0XF9g2VtQgr9PJbu3XOiZj5RZmh7AAuHIm4Bh-0Qc_lF5YKt_O8W2Fp5jujGbds9uJdbF9CUAr7t1"
-      "dnZcAcQjbKBYNX4BAynRFdiuB--f_nZLgrnbyTyWzO75vRK5h6xBArLIARNPvkSjtQBMHlb1L07Qe7K0GarZRmB_eSN9383LcOLn6_dO--xi12jzD"
-      "wusC-eOkHWEsqtFZESc6BfI7noOPqvhJ1phCnvWh6IeYI2w9QOYEUipUTI8np6LbgGY9Fs98rqVt5AXLIhWkWywlVmtVrBp0igcN_IoypGlUPQGe7"
+      "eyJhbGciOiJSUzI1NiJ9."
+      "eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNvbS9pc19yb290Ijp0cnVl"
+      "fQ"
+      ".cC4hiUPoj9Eetdgtv3hF80EGrhuB__dzERat0XF9g2VtQgr9PJbu3XOiZj5RZmh7AAuHIm4Bh-0Qc_lF5YKt_"
+      "O8W2Fp5jujGbds9uJdbF9CUAr7t1"
+      "dnZcAcQjbKBYNX4BAynRFdiuB--f_nZLgrnbyTyWzO75vRK5h6xBArLIARNPvkSjtQBMHlb1L07Qe7K0GarZRmB_"
+      "eSN9383LcOLn6_dO--xi12jzD"
+      "wusC-"
+      "eOkHWEsqtFZESc6BfI7noOPqvhJ1phCnvWh6IeYI2w9QOYEUipUTI8np6LbgGY9Fs98rqVt5AXLIhWkWywlVmtVrBp0i"
+      "gcN_IoypGlUPQGe7"
       "7Rw";
   const std::string n =
-      "ofgWCuLjybRlzo0tZWJjNiuSfb4p4fAkd_wWJcyQoTbji9k0l8W26mPddxHmfHQp-Vaw-4qPCJrcS2mJPMEzP1Pt0Bm4d4QlL-yRT-SFd2lZS-pCgNM"
-      "sD1W_YpRPEwOWvG6b32690r2jZ47soMZo9wGzjb_7OMg0LOL-bSf63kpaSHSXndS5z5rexMdbBYUsLA9e-KXBdQOS-UTo7WTBEMa2R2CapHg665xs"
-      "mtdVMTBQY4uDZlxvb3qCo5ZwKh9kG4LT6_I5IhlJH7aGhyxXFvUK-DWNmoudF8NAco9_h9iaGNj8q2ethFkMLs91kzk2PAcDTW9gb54h4FRWyuXpo"
+      "ofgWCuLjybRlzo0tZWJjNiuSfb4p4fAkd_wWJcyQoTbji9k0l8W26mPddxHmfHQp-Vaw-"
+      "4qPCJrcS2mJPMEzP1Pt0Bm4d4QlL-yRT-SFd2lZS-pCgNM"
+      "sD1W_YpRPEwOWvG6b32690r2jZ47soMZo9wGzjb_7OMg0LOL-bSf63kpaSHSXndS5z5rexMdbBYUsLA9e-KXBdQOS-"
+      "UTo7WTBEMa2R2CapHg665xs"
+      "mtdVMTBQY4uDZlxvb3qCo5ZwKh9kG4LT6_I5IhlJH7aGhyxXFvUK-DWNmoudF8NAco9_"
+      "h9iaGNj8q2ethFkMLs91kzk2PAcDTW9gb54h4FRWyuXpo"
       "Q";
   const std::string pem = Python(
       "import base64, sys\n"
       "from cryptography.hazmat.primitives.asymmetric.rsa import RSAPublicNumbers\n"
       "from cryptography.hazmat.primitives import serialization as s\n"
-      "n = int.from_bytes(base64.urlsafe_b64decode(\"" + n + "==\"), \"big\")\n"
+      "n = int.from_bytes(base64.urlsafe_b64decode(\"" +
+      n +
+      "==\"), \"big\")\n"
       "k = RSAPublicNumbers(65537, n).public_key()\n"
       "sys.stdout.write(k.public_bytes(s.Encoding.PEM, s.PublicFormat.PKCS1).decode())");
   ASSERT_NE(pem.find("BEGIN RSA PUBLIC KEY"), std::string::npos);
@@ -122,10 +136,10 @@ TEST(VerifyToken, RefusalsSayWhy) {
       {"abc", "k", "malformed"},
       {"a.b.c.d", "k", "malformed"},
       {"!!.e30.", "k", "malformed"},
-      {"eyJhbGciOiJub25lIn0.e30.", "k", "algorithm"},                    // {"alg":"none"}
-      {"eyJhbGciOiJFZERTQSJ9.e30.AAAA", "k", "algorithm"},               // {"alg":"EdDSA"}
-      {"eyJhbGciOiJSUzI1NiJ9.e30.AAAA", "not a pem", "key"},             // RS256, no key
-      {"eyJhbGciOiJIUzI1NiJ9.e30.AAAA", "zz", "key"},                    // HS256, bad hex below
+      {"eyJhbGciOiJub25lIn0.e30.", "k", "algorithm"},         // {"alg":"none"}
+      {"eyJhbGciOiJFZERTQSJ9.e30.AAAA", "k", "algorithm"},    // {"alg":"EdDSA"}
+      {"eyJhbGciOiJSUzI1NiJ9.e30.AAAA", "not a pem", "key"},  // RS256, no key
+      {"eyJhbGciOiJIUzI1NiJ9.e30.AAAA", "zz", "key"},         // HS256, bad hex below
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.token);

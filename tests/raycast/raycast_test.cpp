@@ -232,7 +232,8 @@ TEST_F(Export, AScriptThatCannotBeWrittenDoesNotStopTheOthers) {
   const auto lines = log.Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(" WARN  raycast.cpp:"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[0].find("[global]           - WriteString error:"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("[global]           - WriteString error:"), std::string::npos)
+      << lines[0];
   EXPECT_TRUE(fs::is_directory(dir_ / "blocked.sh"));
   EXPECT_TRUE(fs::exists(dir_ / "open.sh"));
   EXPECT_TRUE(fs::exists(dir_ / "icon.png"));

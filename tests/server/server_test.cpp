@@ -149,16 +149,18 @@ TEST_F(NotifyServer, RequestsAWebPageCouldSendAreRefused) {
   };
   for (const auto& c : cases) {
     // A refused request closes the connection: what follows it is never a request.
-    const std::string reply = raw(c.request + "GET /notify?page=smuggled HTTP/1.1\r\n" + host + "\r\n");
+    const std::string reply =
+        raw(c.request + "GET /notify?page=smuggled HTTP/1.1\r\n" + host + "\r\n");
     EXPECT_EQ(reply.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << c.request << reply;
   }
   EXPECT_TRUE(eventsOf(emitter_).empty());
 
   // What launchers send: plain GET with a loopback Host (any case), or no Host at all.
   for (const std::string& allowed :
-       {"Host: localhost:" + std::to_string(port_) + "\r\n", "Host: LOCALHOST:" + std::to_string(port_) + "\r\n",
-        host, std::string()}) {
-    const std::string reply = raw("GET /notify?page=ok HTTP/1.1\r\n" + allowed + "Connection: close\r\n\r\n");
+       {"Host: localhost:" + std::to_string(port_) + "\r\n",
+        "Host: LOCALHOST:" + std::to_string(port_) + "\r\n", host, std::string()}) {
+    const std::string reply =
+        raw("GET /notify?page=ok HTTP/1.1\r\n" + allowed + "Connection: close\r\n\r\n");
     EXPECT_NE(reply.find("notify success."), std::string::npos) << allowed << reply;
   }
   EXPECT_EQ(notifiedPages(emitter_).size(), 4u);
@@ -211,10 +213,13 @@ TEST_F(NotifyServer, OverlongRequestsAreRefusedAndTheServerGoesOn) {
 
 TEST_F(NotifyServer, PipelinedRequestsOnOneConnection) {
   const std::string host = "Host: localhost:" + std::to_string(port_) + "\r\n";
-  const std::string reply =
-      raw("GET /notify?page=one HTTP/1.1\r\n" + host + "\r\n"
-          "GET /missing HTTP/1.1\r\n" + host + "\r\n"
-          "GET /notify?page=two HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
+  const std::string reply = raw("GET /notify?page=one HTTP/1.1\r\n" + host +
+                                "\r\n"
+                                "GET /missing HTTP/1.1\r\n" +
+                                host +
+                                "\r\n"
+                                "GET /notify?page=two HTTP/1.1\r\n" +
+                                host + "Connection: close\r\n\r\n");
   EXPECT_NE(reply.find("404 page not found"), std::string::npos) << reply;
   EXPECT_EQ(notifiedPages(emitter_), (std::vector<std::string>{"one", "two"}));
 }
@@ -296,7 +301,8 @@ TEST(Notify, BackgroundServerDeliversAndStopsWhenDestroyed) {
       // The port is taken: the second one says so and ends.
       std::atomic<int> told{0};
       server::Background second(port, [&told](int taken) { told = taken; });
-      for (int i = 0; i < 500 && told == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (int i = 0; i < 500 && told == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       EXPECT_EQ(told, port);
     }
     EXPECT_EQ(get("/notify?page=again"), "notify success.");

@@ -41,9 +41,10 @@ int freePort() {
 std::optional<Asset> tinyBundle(std::string_view path) {
   if (path == "index.html") return Asset{"<!doctype html><p>hi</p>", "text/html"};
   if (path == "rates.html") {
-    return Asset{"<!doctype html><meta http-equiv=\"Content-Security-Policy\" "
-                 "content=\"default-src 'self'; connect-src 'self' http://127.0.0.1:1234\"><p>rates</p>",
-                 "text/html"};
+    return Asset{
+        "<!doctype html><meta http-equiv=\"Content-Security-Policy\" "
+        "content=\"default-src 'self'; connect-src 'self' http://127.0.0.1:1234\"><p>rates</p>",
+        "text/html"};
   }
   return std::nullopt;
 }
@@ -67,15 +68,15 @@ class BrowserShellTest : public ::testing::Test {
     port = freePort();
     std::promise<std::string> announced;
     auto serving_line = announced.get_future();
-    shellPtr = NewBrowserShell(tinyBundle, ownerBundle, Environment{"dev", "linux", "amd64"},
-                               "127.0.0.1:" + std::to_string(port),
-                               [&announced](const std::string& line) { announced.set_value(line); });
+    shellPtr =
+        NewBrowserShell(tinyBundle, ownerBundle, Environment{"dev", "linux", "amd64"},
+                        "127.0.0.1:" + std::to_string(port),
+                        [&announced](const std::string& line) { announced.set_value(line); });
     hooks.startUp = [this](Shell&) { started = true; };
     hooks.onDomReady = [this](Shell&) { domReady++; };
     hooks.onShutdown = [this](Shell&) { shutdown = true; };
-    runner = std::async(std::launch::async, [this] {
-      return shellPtr->Run(WindowOptions{}, hooks, endpoint);
-    });
+    runner = std::async(std::launch::async,
+                        [this] { return shellPtr->Run(WindowOptions{}, hooks, endpoint); });
     // The serving line carries the token.
     ASSERT_EQ(serving_line.wait_for(5s), std::future_status::ready);
     serving = serving_line.get();
@@ -120,27 +121,36 @@ TEST_F(BrowserShellTest, ServesTheBundleAndAnswersCallsInTheDocumentedShape) {
   EXPECT_EQ(client().Get("/assets/missing.js")->status, 404);
   // The page opened from the serving line gets the owner's document; a wrong token does not.
   EXPECT_EQ(client().Get("/?token=" + token)->body, "<!doctype html><p>hi, owner</p>");
-  EXPECT_EQ(client().Get("/index.html?token=" + std::string(token.size(), '0'))->body, "<!doctype html><p>hi</p>");
+  EXPECT_EQ(client().Get("/index.html?token=" + std::string(token.size(), '0'))->body,
+            "<!doctype html><p>hi</p>");
 
-  auto ok = call({{"id", 7}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {"x"}}}, token);
+  auto ok = call({{"id", 7}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {"x"}}},
+                 token);
   EXPECT_EQ(ok->body, R"({"id":7,"result":"x"})");
-  auto unknown = call({{"id", 8}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Nope"}, {"args", Json::array()}}, token);
+  auto unknown = call(
+      {{"id", 8}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Nope"}, {"args", Json::array()}},
+      token);
   Json reply = Json::parse(unknown->body);
   EXPECT_EQ(reply["id"], 8);
   EXPECT_TRUE(reply["error"].is_string());
-  auto wrong = call({{"id", 9}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {1}}}, token);
+  auto wrong =
+      call({{"id", 9}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {1}}}, token);
   EXPECT_TRUE(Json::parse(wrong->body).contains("error"));
   auto c = client();
   // Malformed envelopes are answered in the same JSON shape (with the id when there is one).
-  auto garbage = c.Post("/_bridge/call", {{"X-Bridge-Token", token}}, "{not json", "application/json");
+  auto garbage =
+      c.Post("/_bridge/call", {{"X-Bridge-Token", token}}, "{not json", "application/json");
   EXPECT_TRUE(Json::parse(garbage->body)["error"].is_string()) << garbage->body;
   auto badPkg = call({{"id", 10}, {"pkg", 3}, {"type", "Svc"}, {"method", "Echo"}}, token);
-  EXPECT_EQ(badPkg->body, R"({"id":10,"error":"call members \"pkg\", \"type\" and \"method\" must be texts"})");
-  auto deep = c.Post("/_bridge/call", {{"X-Bridge-Token", token}},
-                     R"({"id":11,"args":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
-                     "application/json");
+  EXPECT_EQ(badPkg->body,
+            R"({"id":10,"error":"call members \"pkg\", \"type\" and \"method\" must be texts"})");
+  auto deep =
+      c.Post("/_bridge/call", {{"X-Bridge-Token", token}},
+             R"({"id":11,"args":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+             "application/json");
   ASSERT_TRUE(deep);
-  EXPECT_NE(Json::parse(deep->body)["error"].get<std::string>().find("not usable JSON"), std::string::npos);
+  EXPECT_NE(Json::parse(deep->body)["error"].get<std::string>().find("not usable JSON"),
+            std::string::npos);
 }
 
 TEST_F(BrowserShellTest, RefusesRequestsWithoutTheTokenOrFromAForeignHost) {
@@ -150,8 +160,10 @@ TEST_F(BrowserShellTest, RefusesRequestsWithoutTheTokenOrFromAForeignHost) {
   auto c = client();
   EXPECT_EQ(c.Get("/_bridge/events")->status, 403);
   // DNS rebinding: the right token through a name that is not loopback.
-  auto foreign = c.Post("/_bridge/call", {{"X-Bridge-Token", token}, {"Host", "evil.example:" + std::to_string(port)}},
-                        envelope.dump(), "application/json");
+  auto foreign =
+      c.Post("/_bridge/call",
+             {{"X-Bridge-Token", token}, {"Host", "evil.example:" + std::to_string(port)}},
+             envelope.dump(), "application/json");
   EXPECT_EQ(foreign->status, 403);
   EXPECT_EQ(c.Get("/", {{"Host", "evil.example"}})->status, 403);
 }
@@ -171,8 +183,9 @@ int sendRaw(int port, const std::string& text) {
 TEST_F(BrowserShellTest, CallsAreRefusedBeforeTheirBodyAndTakeTheTokenFromTheHeaderOnly) {
   const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
   // A huge body announced without a token: the answer comes after the head alone.
-  const int sock = sendRaw(port, "POST /_bridge/call HTTP/1.1\r\n" + host +
-                                     "Content-Type: application/json\r\nContent-Length: 100000000\r\n\r\n");
+  const int sock =
+      sendRaw(port, "POST /_bridge/call HTTP/1.1\r\n" + host +
+                        "Content-Type: application/json\r\nContent-Length: 100000000\r\n\r\n");
   std::string reply(256, '\0');
   const ssize_t n = ::recv(sock, reply.data(), reply.size(), 0);
   ::close(sock);
@@ -181,32 +194,39 @@ TEST_F(BrowserShellTest, CallsAreRefusedBeforeTheirBodyAndTakeTheTokenFromTheHea
 
   Json envelope{{"id", 1}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {"x"}}};
   auto c = client();
-  EXPECT_EQ(c.Post(("/_bridge/call?token=" + token).c_str(), envelope.dump(), "application/json")->status, 403);
+  EXPECT_EQ(
+      c.Post(("/_bridge/call?token=" + token).c_str(), envelope.dump(), "application/json")->status,
+      403);
 
   auto page = c.Get("/");
   ASSERT_TRUE(page);
-  EXPECT_NE(page->get_header_value("Content-Security-Policy").find("default-src 'self'"), std::string::npos);
+  EXPECT_NE(page->get_header_value("Content-Security-Policy").find("default-src 'self'"),
+            std::string::npos);
   // A document that declares its own policy (one naming the configured rate service) gets
   // the same policy as a header, so the header never takes back what the document allows.
   auto rates = c.Get("/rates.html");
   ASSERT_TRUE(rates);
-  EXPECT_EQ(rates->get_header_value("Content-Security-Policy"), "default-src 'self'; connect-src 'self' http://127.0.0.1:1234");
+  EXPECT_EQ(rates->get_header_value("Content-Security-Policy"),
+            "default-src 'self'; connect-src 'self' http://127.0.0.1:1234");
 }
 
 TEST_F(BrowserShellTest, IdleConnectionsAndOpenEventStreamsLeaveThePageAndCallsServed) {
   const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
   std::vector<int> held;
   for (int i = 0; i < 70; ++i) {
-    held.push_back(sendRaw(port, "GET /_bridge/events?token=" + token + " HTTP/1.1\r\n" + host + "\r\n"));
+    held.push_back(
+        sendRaw(port, "GET /_bridge/events?token=" + token + " HTTP/1.1\r\n" + host + "\r\n"));
   }
-  for (int i = 0; i < 100; ++i) held.push_back(sendRaw(port, i % 2 ? "GET / HTTP/1.1\r\nX-Slow: " : ""));
+  for (int i = 0; i < 100; ++i)
+    held.push_back(sendRaw(port, i % 2 ? "GET / HTTP/1.1\r\nX-Slow: " : ""));
 
   auto c = client();
   c.set_read_timeout(30);
   auto page = c.Get("/");
   ASSERT_TRUE(page) << httplib::to_string(page.error());
   EXPECT_EQ(page->status, 200);
-  auto ok = call({{"id", 7}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {"x"}}}, token);
+  auto ok = call({{"id", 7}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Echo"}, {"args", {"x"}}},
+                 token);
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->body, R"({"id":7,"result":"x"})");
   for (int sock : held) ::close(sock);
@@ -315,7 +335,8 @@ TEST_F(BrowserShellTest, EventsReachConnectedPagesAndDialogsAreAnsweredByThePage
     std::unique_lock lock(mu);
     arrived.wait_for(lock, 5s, [&] {
       found.clear();
-      for (std::size_t at = stream.find("data: "); at != std::string::npos; at = stream.find("data: ", at + 1)) {
+      for (std::size_t at = stream.find("data: "); at != std::string::npos;
+           at = stream.find("data: ", at + 1)) {
         found.push_back(Json::parse(stream.substr(at + 6, stream.find("\n\n", at) - at - 6)));
       }
       return found.size() >= count;
@@ -327,20 +348,41 @@ TEST_F(BrowserShellTest, EventsReachConnectedPagesAndDialogsAreAnsweredByThePage
   EXPECT_EQ(first[0]["name"], "early");
 
   // The page says it is ready once subscribed; the document-ready hook runs.
-  call({{"id", 1}, {"pkg", "runtime"}, {"type", "Events"}, {"method", "Ready"}, {"args", Json::array()}}, token);
+  call({{"id", 1},
+        {"pkg", "runtime"},
+        {"type", "Events"},
+        {"method", "Ready"},
+        {"args", Json::array()}},
+       token);
   for (int i = 0; i < 200 && domReady == 0; ++i) std::this_thread::sleep_for(5ms);
   EXPECT_EQ(domReady, 1);
   // Once per document load: a second ready call of the same load does nothing; a
   // reload's does.
-  call({{"id", 3}, {"pkg", "runtime"}, {"type", "Events"}, {"method", "Ready"}, {"args", Json::array()}}, token);
+  call({{"id", 3},
+        {"pkg", "runtime"},
+        {"type", "Events"},
+        {"method", "Ready"},
+        {"args", Json::array()}},
+       token);
   EXPECT_EQ(domReady, 1);
   ASSERT_TRUE(client().Get("/"));
-  call({{"id", 4}, {"pkg", "runtime"}, {"type", "Events"}, {"method", "Ready"}, {"args", Json::array()}}, token);
+  call({{"id", 4},
+        {"pkg", "runtime"},
+        {"type", "Events"},
+        {"method", "Ready"},
+        {"args", Json::array()}},
+       token);
   EXPECT_EQ(domReady, 2);
 
   // A dialog asked by a bound method goes to the page as an event and waits for its answer.
   auto asked = std::async(std::launch::async, [&] {
-    return call({{"id", 2}, {"pkg", "demo"}, {"type", "Svc"}, {"method", "Ask"}, {"args", Json::array()}}, token)->body;
+    return call({{"id", 2},
+                 {"pkg", "demo"},
+                 {"type", "Svc"},
+                 {"method", "Ask"},
+                 {"args", Json::array()}},
+                token)
+        ->body;
   });
   auto seen = events(2);
   int id = 1;  // the shell's first dialog
@@ -352,7 +394,12 @@ TEST_F(BrowserShellTest, EventsReachConnectedPagesAndDialogsAreAnsweredByThePage
     ADD_FAILURE() << "the dialog event did not arrive";
   }
   // Answered even when the event went missing, so that the waiting call ends.
-  call({{"id", 3}, {"pkg", "runtime"}, {"type", "Dialog"}, {"method", "Answer"}, {"args", {id, "/tmp/x", ""}}}, token);
+  call({{"id", 3},
+        {"pkg", "runtime"},
+        {"type", "Dialog"},
+        {"method", "Answer"},
+        {"args", {id, "/tmp/x", ""}}},
+       token);
   EXPECT_EQ(asked.get(), R"({"id":2,"result":"/tmp/x"})");
 
   shellPtr->Quit();  // closes the event stream so the listener returns

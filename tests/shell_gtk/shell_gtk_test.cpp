@@ -339,7 +339,8 @@ TEST(GtkShell, PageTalksToTheBackEndAndStaysInTheBundle) {
     }
     {
       std::unique_lock lock(slow.mutex);
-      EXPECT_TRUE(slow.changed.wait_for(lock, std::chrono::seconds(60), [&] { return slow.running; }));
+      EXPECT_TRUE(
+          slow.changed.wait_for(lock, std::chrono::seconds(60), [&] { return slow.running; }));
     }
     shell.Quit();
   });

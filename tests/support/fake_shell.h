@@ -20,7 +20,9 @@ class FakeShell : public shell::Shell {
     std::lock_guard lock(mu);
     events.emplace_back(name, args);
   }
-  shell::DialogResult OpenDirectoryDialog(const shell::DialogOptions& o) override { return answer(o); }
+  shell::DialogResult OpenDirectoryDialog(const shell::DialogOptions& o) override {
+    return answer(o);
+  }
   shell::DialogResult OpenFileDialog(const shell::DialogOptions& o) override { return answer(o); }
   shell::DialogResult SaveFileDialog(const shell::DialogOptions& o) override { return answer(o); }
   void MessageDialog(const std::string& title, const std::string& message) override {

@@ -2,12 +2,12 @@
 // decoder's refusals (base64 is tested with the other shared codecs).
 #include "sym/codec.h"
 
-#include "support/codec_reference.h"
-
 #include <cryptopp/hex.h>
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "support/codec_reference.h"
 
 namespace quorvane::sym {
 namespace {
@@ -16,7 +16,8 @@ TEST(Codec, HexMatchesCryptoppAndRoundTrips) {
   EXPECT_EQ(encodeHex("foobar\xff"), "666f6f626172ff");
   EXPECT_EQ(decodeHex("666F6f626172FF").value(), "foobar\xff");
   testing::ForRandomBytes([](const std::string& bytes) {
-    EXPECT_EQ(encodeHex(bytes), testing::CryptoppEncoded<CryptoPP::HexEncoder>(bytes)) << bytes.size();
+    EXPECT_EQ(encodeHex(bytes), testing::CryptoppEncoded<CryptoPP::HexEncoder>(bytes))
+        << bytes.size();
     EXPECT_EQ(decodeHex(encodeHex(bytes)).value(), bytes) << bytes.size();
   });
 }

@@ -137,7 +137,8 @@ TEST(BlockEngine, EmptyCiphertextFailsUnlessNoPadding) {
     EXPECT_EQ(Aes(CipherMode::CBC, padding)->Decrypt("", "utf8", "hex").error(),
               "DecryptByte:empty data");
   }
-  utils::Result<std::string> none = Aes(CipherMode::CBC, PaddingMethod::NoPadding)->Decrypt("", "utf8", "hex");
+  utils::Result<std::string> none =
+      Aes(CipherMode::CBC, PaddingMethod::NoPadding)->Decrypt("", "utf8", "hex");
   EXPECT_EQ(none.error(), "");
   EXPECT_EQ(none.value_or("error"), "");
 }

@@ -24,8 +24,8 @@ struct Vector {
 };
 
 using Constructor = utils::Result<std::unique_ptr<block::Crypt>> (*)(CipherMode, PaddingMethod,
-                                                                        const std::string&,
-                                                                        const std::string&);
+                                                                     const std::string&,
+                                                                     const std::string&);
 
 // ECB without padding is the bare block cipher.
 void CheckVectors(Constructor make, const std::vector<Vector>& vectors) {

@@ -318,9 +318,9 @@ TEST(SymService, BoundThroughTheRegistryInArgumentOrder) {
 
   // Every argument distinct, and chosen so that exchanging any two texts changes the
   // answer (checked first): a binding that passes them in another order cannot pass.
-  using Method = std::string (Sym::*)(const std::string&, const std::string&, const std::string&, int,
-                                      const std::string&, const std::string&, const std::string&,
-                                      const std::string&, const std::string&);
+  using Method = std::string (Sym::*)(const std::string&, const std::string&, const std::string&,
+                                      int, const std::string&, const std::string&,
+                                      const std::string&, const std::string&, const std::string&);
   auto direct = [&sym](Method method, const std::vector<std::string>& t) {
     return (sym.*method)(t[0], t[1], t[2], 24, t[3], t[4], t[5], t[6], t[7]);
   };
@@ -330,25 +330,29 @@ TEST(SymService, BoundThroughTheRegistryInArgumentOrder) {
       for (std::size_t b = a + 1; b < texts.size(); ++b) {
         std::vector<std::string> swapped = texts;
         std::swap(swapped[a], swapped[b]);
-        EXPECT_NE(direct(method, swapped), expected) << name << ": " << texts[a] << " <-> " << texts[b];
+        EXPECT_NE(direct(method, swapped), expected)
+            << name << ": " << texts[a] << " <-> " << texts[b];
       }
     }
-    const Json args = Json::array({texts[0], texts[1], texts[2], 24, texts[3], texts[4], texts[5],
-                                   texts[6], texts[7]});
+    const Json args = Json::array(
+        {texts[0], texts[1], texts[2], 24, texts[3], texts[4], texts[5], texts[6], texts[7]});
     const bridge::Reply reply = registry.Call("sym", "Sym", name, args);
     EXPECT_TRUE(reply.ok) << reply.error;
     EXPECT_EQ(reply.result, expected) << name;
     return Parse(expected);
   };
-  const Reply cipher = checkOrder("Encrypt", &Sym::Encrypt,
-                                  {"DES", "plain text", "key-8byt", "iv-8byte", "CFB", "ZeroPadding", "utf8", "base64"});
+  const Reply cipher = checkOrder(
+      "Encrypt", &Sym::Encrypt,
+      {"DES", "plain text", "key-8byt", "iv-8byte", "CFB", "ZeroPadding", "utf8", "base64"});
   ASSERT_TRUE(cipher.success) << cipher.message;
-  const Reply plain = checkOrder("Decrypt", &Sym::Decrypt,
-                                 {"DES", cipher.message, "key-8byt", "iv-8byte", "CFB", "ZeroPadding", "utf8", "base64"});
+  const Reply plain = checkOrder(
+      "Decrypt", &Sym::Decrypt,
+      {"DES", cipher.message, "key-8byt", "iv-8byte", "CFB", "ZeroPadding", "utf8", "base64"});
   EXPECT_EQ(plain.message, "plain text");
 
   // The key size is an integer argument; a text there is the caller's mistake.
-  Json wrong = Json::array({"AES", "12345678", "9572", "16", "9572", "CBC", "PKCS5", "utf8", "hex"});
+  Json wrong =
+      Json::array({"AES", "12345678", "9572", "16", "9572", "CBC", "PKCS5", "utf8", "hex"});
   EXPECT_FALSE(registry.Call("sym", "Sym", "Encrypt", wrong).ok);
 }
 

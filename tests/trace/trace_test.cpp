@@ -1,6 +1,8 @@
 // Analytics: the values every event carries, the opt-out, the crash report, and the
 // client against a local stand-in for the analytics service (recording, refusing with
 // 500, or never answering).
+#include "trace/trace.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -10,7 +12,6 @@
 #include <thread>
 
 #include "config/config.h"
-#include "trace/trace.h"
 #include "utils/runtimes/runtimes.h"
 
 using namespace quorvane;
@@ -29,8 +30,9 @@ class FakeService {
     auto handle = [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard lock(mu_);
-        requests_.push_back({req.path + (req.params.count("ip") ? "?ip=" + req.get_param_value("ip") : ""),
-                             req.get_header_value("Content-Type"), req.body});
+        requests_.push_back(
+            {req.path + (req.params.count("ip") ? "?ip=" + req.get_param_value("ip") : ""),
+             req.get_header_value("Content-Type"), req.body});
       }
       cv_.notify_all();
       if (mode_ == Mode::Hang) {
@@ -118,7 +120,8 @@ class TraceTest : public ::testing::Test {
 TEST_F(TraceTest, EveryEventCarriesTheSharedValuesWhichOverwriteThePagesOwn) {
   setAnalytics(std::nullopt);
   trace::Trace page;
-  page.TraceEvent(Json::parse(R"({"event":"打开页面","properties":{"page":"正则表达式","token":"x","distinct_id":"y"}})"));
+  page.TraceEvent(Json::parse(
+      R"({"event":"打开页面","properties":{"page":"正则表达式","token":"x","distinct_id":"y"}})"));
   page.TraceEvent(Json::parse(R"({"event":"启用应用"})"));
   trace::Event("extension_open", Json{{"page", "json-editor"}});
   trace::Close(5s);
@@ -205,15 +208,17 @@ TEST(TraceValues, FailureTextsAndIdentifiers) {
   EXPECT_EQ(trace::FailureText(std::make_exception_ptr(std::logic_error("bad"))), "bad");
   EXPECT_EQ(trace::FailureText(std::make_exception_ptr(std::string("a text"))), "a text");
   EXPECT_EQ(trace::FailureText(std::make_exception_ptr("a literal")), "a literal");
-  EXPECT_EQ(trace::FailureText(std::make_exception_ptr(42)), "unknown failure (not an exception or a text)");
+  EXPECT_EQ(trace::FailureText(std::make_exception_ptr(42)),
+            "unknown failure (not an exception or a text)");
   EXPECT_EQ(trace::FailureText(nullptr), "");
 
   // HMAC-SHA256(key = machine id, message = "quorvane").
   EXPECT_EQ(trace::DistinctIdFor("0123456789abcdef0123456789abcdef"),
             "f71a416f3965295e1b9d56bf76745bca4196a8586e97f7bbd3e94eafe94c0e17");
   EXPECT_EQ(trace::DistinctIdFor(""), "");
-  EXPECT_TRUE(std::regex_match(trace::SessionId(),
-                               std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")));
+  EXPECT_TRUE(std::regex_match(
+      trace::SessionId(),
+      std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")));
   EXPECT_EQ(trace::SessionId(), trace::SessionId());
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 std::string content(char which) {
   // A runnable program, large enough that writing it takes a while.
-  return std::string("#!/bin/sh\necho ") + which + "\nexit 0\n#" + std::string(256 * 1024, which) + "\n";
+  return std::string("#!/bin/sh\necho ") + which + "\nexit 0\n#" + std::string(256 * 1024, which) +
+         "\n";
 }
 
 bool write(const std::string& path, char which) {

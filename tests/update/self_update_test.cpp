@@ -54,7 +54,8 @@ class LineReader {
         all_ += line + "\n";
         if (std::regex_search(line, pattern)) return line;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return "";
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return "";
@@ -82,12 +83,13 @@ Instance parseServing(const std::string& line) {
   return {m[1], m[2]};
 }
 
-Json callBridge(const Instance& at, const std::string& pkg, const std::string& type, const std::string& method,
-                const Json& args = Json::array()) {
+Json callBridge(const Instance& at, const std::string& pkg, const std::string& type,
+                const std::string& method, const Json& args = Json::array()) {
   httplib::Client client(at.base);
   client.set_read_timeout(60, 0);
   Json envelope = {{"id", 1}, {"pkg", pkg}, {"type", type}, {"method", method}, {"args", args}};
-  auto res = client.Post("/_bridge/call", {{"X-Bridge-Token", at.token}}, envelope.dump(), "application/json");
+  auto res = client.Post("/_bridge/call", {{"X-Bridge-Token", at.token}}, envelope.dump(),
+                         "application/json");
   if (!res || res->status != 200) return Json();
   Json reply = Json::parse(res->body, nullptr, false);
   return reply.is_object() && reply.contains("result") ? reply["result"] : Json();
@@ -99,7 +101,8 @@ std::string withVersion(std::string program, const std::string& from, const std:
   const std::string needle = "\"version\": \"" + from + "\"";
   const std::string replacement = "\"version\": \"" + to + "\"";
   std::size_t count = 0;
-  for (std::size_t at = program.find(needle); at != std::string::npos; at = program.find(needle, at + 1)) {
+  for (std::size_t at = program.find(needle); at != std::string::npos;
+       at = program.find(needle, at + 1)) {
     program.replace(at, needle.size(), replacement);
     ++count;
   }
@@ -116,7 +119,8 @@ TEST(SelfUpdate, ACopyOfTheProgramUpdatesItselfAndRestartsIntoTheNewVersion) {
 
   const std::string running = QUORVANE_VERSION_TEXT;
   std::string next = running;
-  for (char& c : next) if (c != '.') c = '9';
+  for (char& c : next)
+    if (c != '.') c = '9';
   const std::string newer = withVersion(original, running, next);
   ASSERT_FALSE(newer.empty()) << "version text not found in the executable";
   WriteFile(dir / "newer", newer);
@@ -130,9 +134,10 @@ TEST(SelfUpdate, ACopyOfTheProgramUpdatesItselfAndRestartsIntoTheNewVersion) {
   server.server().Get("/app.json", [&](const httplib::Request&, httplib::Response& res) {
     res.set_content(manifest, "application/json");
   });
-  server.server().Get("/binaries/quorvane.tar.gz", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(package, "application/gzip");
-  });
+  server.server().Get("/binaries/quorvane.tar.gz",
+                      [&](const httplib::Request&, httplib::Response& res) {
+                        res.set_content(package, "application/gzip");
+                      });
   auto record = [&](const httplib::Request& req, httplib::Response& res) {
     std::lock_guard lock(mu);
     analytics.push_back(req.path + " " + req.body);
@@ -144,8 +149,14 @@ TEST(SelfUpdate, ACopyOfTheProgramUpdatesItselfAndRestartsIntoTheNewVersion) {
   manifest = Json{{"version", next},
                   {"update",
                    {{"binaries",
-                     {{"linux_amd64", {{"url", server.url("/binaries/quorvane.tar.gz")}, {"byteLength", package.size()}, {"md5", md5}}},
-                      {"linux_arm64", {{"url", server.url("/binaries/quorvane.tar.gz")}, {"byteLength", package.size()}, {"md5", md5}}}}}}}}
+                     {{"linux_amd64",
+                       {{"url", server.url("/binaries/quorvane.tar.gz")},
+                        {"byteLength", package.size()},
+                        {"md5", md5}}},
+                      {"linux_arm64",
+                       {{"url", server.url("/binaries/quorvane.tar.gz")},
+                        {"byteLength", package.size()},
+                        {"md5", md5}}}}}}}}
                  .dump();
 
   // Start the copy in browser mode with its own home folder and ports.

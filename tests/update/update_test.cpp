@@ -89,22 +89,32 @@ TEST(VersionRule, ComparesPieceByPieceAsNumbers) {
     const char* manifest;
     bool newer;
   } cases[] = {
-      {"1.1.4", "1.1.5", true},  {"1.1.4", "1.2.0", true},   {"1.1.4", "1.1.4", false},
-      {"1.1.4", "1.0.9", false}, {"1.2.0", "1.1.5", false},  {"1.9.0", "1.10.0", true},
-      {"1.1", "1.1.1", false},   {"1.1.4", "1.1.5-beta", false}, {"1.1.0", "1.1.5-beta", false},
-      {"1.1.4", "2", true},      {"1.1.4", "1.1", false},    {"", "1", true},
+      {"1.1.4", "1.1.5", true},     {"1.1.4", "1.2.0", true},       {"1.1.4", "1.1.4", false},
+      {"1.1.4", "1.0.9", false},    {"1.2.0", "1.1.5", false},      {"1.9.0", "1.10.0", true},
+      {"1.1", "1.1.1", false},      {"1.1.4", "1.1.5-beta", false}, {"1.1.0", "1.1.5-beta", false},
+      {"1.1.4", "2", true},         {"1.1.4", "1.1", false},        {"", "1", true},
       {"1.1.4", "not json", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(update::compare(c.running, c.manifest), c.newer) << c.running << " vs " << c.manifest;
+  for (const Case& c : cases)
+    EXPECT_EQ(update::compare(c.running, c.manifest), c.newer) << c.running << " vs " << c.manifest;
 }
 
 TEST(SizeText, UnitsOfAThousand) {
   struct Case {
     std::uint64_t n;
     const char* text;
-  } cases[] = {{0, "0 B"},          {9, "9 B"},          {10, "10 B"},       {999, "999 B"},
-               {1000, "1.0 kB"},    {1500, "1.5 kB"},    {9950, "10 kB"},    {123456, "124 kB"},
-               {124500, "124 kB"},  {999950, "1000 kB"}, {5745359, "5.7 MB"}, {6176919, "6.2 MB"},
+  } cases[] = {{0, "0 B"},
+               {9, "9 B"},
+               {10, "10 B"},
+               {999, "999 B"},
+               {1000, "1.0 kB"},
+               {1500, "1.5 kB"},
+               {9950, "10 kB"},
+               {123456, "124 kB"},
+               {124500, "124 kB"},
+               {999950, "1000 kB"},
+               {5745359, "5.7 MB"},
+               {6176919, "6.2 MB"},
                {18446744073709551615ull, "18 EB"}};
   for (const Case& c : cases) EXPECT_EQ(update::SizeText(c.n), c.text) << c.n;
 }
@@ -151,30 +161,33 @@ class UpdateServerTest : public ::testing::Test {
     server.server().Get("/app.json", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(manifest, "application/json");
     });
-    server.server().Get("/binaries/q.tar.gz", [this](const httplib::Request&, httplib::Response& res) {
-      ++packageRequests;
-      res.set_content(package, "application/gzip");
-    });
+    server.server().Get("/binaries/q.tar.gz",
+                        [this](const httplib::Request&, httplib::Response& res) {
+                          ++packageRequests;
+                          res.set_content(package, "application/gzip");
+                        });
     server.server().Get("/slow.tar.gz", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("application/gzip", [this](std::size_t offset, httplib::DataSink& sink) {
-        if (offset >= package.size()) {
-          sink.done();
-          return true;
-        }
-        std::this_thread::sleep_for(50ms);
-        sink.write(package.data() + offset, 1);
-        return true;
-      });
+      res.set_chunked_content_provider("application/gzip",
+                                       [this](std::size_t offset, httplib::DataSink& sink) {
+                                         if (offset >= package.size()) {
+                                           sink.done();
+                                           return true;
+                                         }
+                                         std::this_thread::sleep_for(50ms);
+                                         sink.write(package.data() + offset, 1);
+                                         return true;
+                                       });
     });
     server.server().Get("/stall.tar.gz", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("application/gzip", [this](std::size_t offset, httplib::DataSink& sink) {
-        if (offset == 0) {
-          sink.write(package.data(), 10);
-          return true;
-        }
-        server.Stalled(20s);
-        return false;
-      });
+      res.set_chunked_content_provider("application/gzip",
+                                       [this](std::size_t offset, httplib::DataSink& sink) {
+                                         if (offset == 0) {
+                                           sink.write(package.data(), 10);
+                                           return true;
+                                         }
+                                         server.Stalled(20s);
+                                         return false;
+                                       });
     });
     // A redirect chain whose middle hop is a plain-http address that is not loopback by
     // its text (an IPv4-mapped IPv6 address), though it reaches this server.
@@ -263,19 +276,24 @@ class UpdateServerTest : public ::testing::Test {
 };
 
 TEST_F(UpdateServerTest, CheckOffersANewerVersionOnlyWithAPackageForThisPlatform) {
-  const std::string entryJson = R"({"url":")" + server.url("/binaries/q.tar.gz") + R"(","byteLength":5,"md5":"AB"})";
+  const std::string entryJson =
+      R"({"url":")" + server.url("/binaries/q.tar.gz") + R"(","byteLength":5,"md5":"AB"})";
   struct Case {
     std::string manifest;
     bool hasUpdate;
     std::string version;
   } cases[] = {
-      {R"({"version":"1.2.0","update":{"binaries":{"linux_amd64":)" + entryJson + "}}}", true, "1.2.0"},
-      {R"({"version":"1.1.4","update":{"binaries":{"linux_amd64":)" + entryJson + "}}}", false, "1.1.4"},
-      {R"({"version":"1.2.0","update":{"binaries":{"windows_amd64":)" + entryJson + "}}}", false, ""},
+      {R"({"version":"1.2.0","update":{"binaries":{"linux_amd64":)" + entryJson + "}}}", true,
+       "1.2.0"},
+      {R"({"version":"1.1.4","update":{"binaries":{"linux_amd64":)" + entryJson + "}}}", false,
+       "1.1.4"},
+      {R"({"version":"1.2.0","update":{"binaries":{"windows_amd64":)" + entryJson + "}}}", false,
+       ""},
       {R"({"version":"1.2.0"})", false, ""},
       {"not json", false, ""},
       {"", false, ""},
-      {R"({"version":"1.2.0","update":{"binaries":{"linux_amd64":{"url":"http://dl.example.com/q.tar.gz"}}}})", false, ""},
+      {R"({"version":"1.2.0","update":{"binaries":{"linux_amd64":{"url":"http://dl.example.com/q.tar.gz"}}}})",
+       false, ""},
       {std::string(100000, '[') + std::string(100000, ']'), false, ""},
   };
   for (const Case& c : cases) {
@@ -287,21 +305,25 @@ TEST_F(UpdateServerTest, CheckOffersANewerVersionOnlyWithAPackageForThisPlatform
   }
   // The result crosses the bridge with the whole manifest.
   manifest = cases[0].manifest;
-  bridge::Json json = update::ToJson(update::checkUpdate(server.url("/app.json"), "1.1.4", kPlatform, {}));
+  bridge::Json json =
+      update::ToJson(update::checkUpdate(server.url("/app.json"), "1.1.4", kPlatform, {}));
   EXPECT_EQ(json["hasUpdate"], true);
   EXPECT_EQ(json["conf"]["update"]["binaries"]["linux_amd64"]["md5"], "AB");
-  EXPECT_EQ(update::ToJson(update::CheckUpdateResult{}).dump(), R"({"hasUpdate":false,"version":"","conf":{},"canReplace":true})");
+  EXPECT_EQ(update::ToJson(update::CheckUpdateResult{}).dump(),
+            R"({"hasUpdate":false,"version":"","conf":{},"canReplace":true})");
 
   // 404, and a manifest address that is not https, give the empty result.
   EXPECT_EQ(update::checkUpdate(server.url("/missing.json"), "1.1.4", kPlatform, {}).version, "");
-  EXPECT_EQ(update::checkUpdate("http://dl.example.com/app.json", "1.1.4", kPlatform, {}).version, "");
+  EXPECT_EQ(update::checkUpdate("http://dl.example.com/app.json", "1.1.4", kPlatform, {}).version,
+            "");
 }
 
 TEST_F(UpdateServerTest, DownloadStagesTheCheckedExecutableAndLeavesNothingElse) {
   update::Updater updater(options());
   auto before = updater.QueryProgress();
-  EXPECT_EQ(update::ToJson(before).dump(),
-            R"({"total":"0","current":"0","percent":0.0,"errorMsg":"","finished":false,"canceled":false})");
+  EXPECT_EQ(
+      update::ToJson(before).dump(),
+      R"({"total":"0","current":"0","percent":0.0,"errorMsg":"","finished":false,"canceled":false})");
 
   updater.Update(record(entry()));
   auto p = updater.QueryProgress();
@@ -463,7 +485,8 @@ TEST_F(UpdateServerTest, CancelEndsTheDownloadAndStagesNothing) {
   update::Updater updater(options());
   std::thread download([&] { updater.Update(record(entry("/slow.tar.gz"))); });
   // Wait for the first bytes, then cancel: Update returns.
-  for (int i = 0; i < 200 && updater.QueryProgress().current.empty(); ++i) std::this_thread::sleep_for(20ms);
+  for (int i = 0; i < 200 && updater.QueryProgress().current.empty(); ++i)
+    std::this_thread::sleep_for(20ms);
   std::this_thread::sleep_for(300ms);
   updater.Cancel();
   download.join();
@@ -471,7 +494,8 @@ TEST_F(UpdateServerTest, CancelEndsTheDownloadAndStagesNothing) {
   EXPECT_TRUE(p.canceled);
   EXPECT_LT(p.percent, 1.0f);
   // The transfer ends soon after; nothing is staged.
-  for (int i = 0; i < 200 && !updater.QueryProgress().finished; ++i) std::this_thread::sleep_for(20ms);
+  for (int i = 0; i < 200 && !updater.QueryProgress().finished; ++i)
+    std::this_thread::sleep_for(20ms);
   EXPECT_TRUE(updater.QueryProgress().finished);
   EXPECT_FALSE(fs::exists(exe + ".tmp"));
   EXPECT_EQ(ReadFile(exe), "old executable");
@@ -485,13 +509,15 @@ TEST_F(UpdateServerTest, WithAPublicKeyOnlySignedPackagesAreStaged) {
   CryptoPP::ed25519::Verifier verifier(signer);
   const auto& pub = dynamic_cast<const CryptoPP::ed25519PublicKey&>(verifier.GetPublicKey());
   std::string publicHex;
-  CryptoPP::StringSource(pub.GetPublicKeyBytePtr(), 32, true, new CryptoPP::HexEncoder(new CryptoPP::StringSink(publicHex)));
+  CryptoPP::StringSource(pub.GetPublicKeyBytePtr(), 32, true,
+                         new CryptoPP::HexEncoder(new CryptoPP::StringSink(publicHex)));
   auto sign = [&](const std::string& bytes) {
     std::string signature(CryptoPP::ed25519Signer::SIGNATURE_LENGTH, '\0');
     signer.SignMessage(rng, reinterpret_cast<const CryptoPP::byte*>(bytes.data()), bytes.size(),
                        reinterpret_cast<CryptoPP::byte*>(signature.data()));
     std::string b64;
-    CryptoPP::StringSource(signature, true, new CryptoPP::Base64Encoder(new CryptoPP::StringSink(b64), false));
+    CryptoPP::StringSource(signature, true,
+                           new CryptoPP::Base64Encoder(new CryptoPP::StringSink(b64), false));
     return b64;
   };
 

@@ -30,7 +30,8 @@ TEST(Base64, Rfc4648Vectors) {
 
 TEST(Base64, MatchesCryptoppAndRoundTrips) {
   testing::ForRandomBytes([](const std::string& bytes) {
-    EXPECT_EQ(base64::Encode(bytes), testing::CryptoppEncoded<CryptoPP::Base64Encoder>(bytes)) << bytes.size();
+    EXPECT_EQ(base64::Encode(bytes), testing::CryptoppEncoded<CryptoPP::Base64Encoder>(bytes))
+        << bytes.size();
     EXPECT_EQ(base64::Decode(base64::Encode(bytes)).value(), bytes) << bytes.size();
   });
 }
@@ -66,12 +67,12 @@ TEST(Utf8, DecodesValidSequencesAndRefusesInvalidOnes) {
       {"\xC3\xA9", 2, U'\u00E9'},
       {"\xE4\xB8\xAD", 3, U'\u4E2D'},
       {"\xF0\x9F\x98\x80", 4, U'\U0001F600'},
-      {"\xC0\x80", 0, 0},              // overlong NUL
-      {"\xE0\x80\xAF", 0, 0},          // overlong "/"
-      {"\xED\xA0\x80", 0, 0},          // surrogate
-      {"\xF4\x90\x80\x80", 0, 0},      // past U+10FFFF
-      {"\xE4\xB8", 0, 0},              // cut off
-      {"\x80", 0, 0},                  // stray continuation byte
+      {"\xC0\x80", 0, 0},          // overlong NUL
+      {"\xE0\x80\xAF", 0, 0},      // overlong "/"
+      {"\xED\xA0\x80", 0, 0},      // surrogate
+      {"\xF4\x90\x80\x80", 0, 0},  // past U+10FFFF
+      {"\xE4\xB8", 0, 0},          // cut off
+      {"\x80", 0, 0},              // stray continuation byte
   };
   for (const auto& c : cases) {
     char32_t cp = 0;
@@ -87,9 +88,15 @@ TEST(Utf8, DecodesValidSequencesAndRefusesInvalidOnes) {
 }
 
 TEST(Utf8, LowerCaseCoversEveryScriptAndKeepsInvalidBytes) {
-  EXPECT_EQ(utf8::ToLower("JSON ÉDITOR ΣΊΣΥΦΟΣ КИРИЛЛИЦА 中文"), "json éditor σίσυφοσ кириллица 中文");
+  EXPECT_EQ(utf8::ToLower("JSON ÉDITOR ΣΊΣΥΦΟΣ КИРИЛЛИЦА 中文"),
+            "json éditor σίσυφοσ кириллица 中文");
   EXPECT_EQ(utf8::ToLower("ÄBC Straße"), "äbc straße");
-  EXPECT_EQ(utf8::ToLower(std::string("A\xFF" "B\xC3", 4)), std::string("a\xFF" "b\xC3", 4));
+  EXPECT_EQ(utf8::ToLower(std::string("A\xFF"
+                                      "B\xC3",
+                                      4)),
+            std::string("a\xFF"
+                        "b\xC3",
+                        4));
 }
 
 }  // namespace

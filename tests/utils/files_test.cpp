@@ -164,13 +164,15 @@ TEST_F(FilesService, WriteBytesRefusesValuesThatAreNotBytes) {
   EXPECT_TRUE(registry.Call("utils", "Files", "WriteBytes", {path, ""}).ok);
   EXPECT_EQ(ReadFile(path), "");
   EXPECT_TRUE(registry.Call("utils", "Files", "WriteBytes", {path, {1, 2}}).ok);
-  for (const bridge::Json& bad : {bridge::Json{256}, bridge::Json{-1}, bridge::Json{"a"}, bridge::Json{1.5},
-                                  bridge::Json("AQI"), bridge::Json("AQ!="), bridge::Json(7)}) {
+  for (const bridge::Json& bad :
+       {bridge::Json{256}, bridge::Json{-1}, bridge::Json{"a"}, bridge::Json{1.5},
+        bridge::Json("AQI"), bridge::Json("AQ!="), bridge::Json(7)}) {
     auto reply = registry.Call("utils", "Files", "WriteBytes", {path, bad});
     EXPECT_FALSE(reply.ok) << bad.dump();
   }
-  EXPECT_EQ(registry.Call("utils", "Files", "WriteBytes", {path, "AQ!="}).error,
-            "utils.Files.WriteBytes: argument 2 is not base64: illegal base64 data at input byte 2");
+  EXPECT_EQ(
+      registry.Call("utils", "Files", "WriteBytes", {path, "AQ!="}).error,
+      "utils.Files.WriteBytes: argument 2 is not base64: illegal base64 data at input byte 2");
   EXPECT_EQ(ReadFile(path), std::string("\x01\x02", 2));
 }
 

@@ -1,8 +1,8 @@
-#include "utils/json/limited.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "utils/json/limited.h"
 
 namespace quorvane::utils::json {
 namespace {

@@ -1,4 +1,6 @@
 // The HTTP client and the Http service against a local server.
+#include "utils/http.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -15,7 +17,6 @@
 #include <vector>
 
 #include "support/local_http_server.h"
-#include "utils/http.h"
 #include "utils/http/client.h"
 
 namespace quorvane::utils {
@@ -40,9 +41,12 @@ class HttpTest : public ::testing::Test {
       res.set_content("not here", "text/plain");
     });
     s.Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
-    s.Get("/hop1", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hop2"); });
-    s.Get("/hop2", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text", 301); });
-    s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    s.Get("/hop1",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hop2"); });
+    s.Get("/hop2",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text", 301); });
+    s.Get("/loop",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
     });
@@ -62,8 +66,8 @@ class HttpTest : public ::testing::Test {
       res.set_content(std::string(3 << 20, 'x'), "application/octet-stream");
     });
     s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(req.get_header_value("X-Test") + "|" + req.get_header_value("Content-Type") + "|" +
-                          req.body,
+      res.set_content(req.get_header_value("X-Test") + "|" + req.get_header_value("Content-Type") +
+                          "|" + req.body,
                       "text/plain");
     });
     // What a proxy receives: the absolute address as the request target.
@@ -138,7 +142,8 @@ TEST_F(HttpTest, SimultaneousSlowCallsDoNotWaitForEachOther) {
   Http patient;  // default limits: the answers take a while
   std::vector<std::future<std::string>> calls;
   for (int i = 0; i < 8; ++i) {
-    calls.push_back(std::async(std::launch::async, [&] { return patient.Get(server.url("/together")); }));
+    calls.push_back(
+        std::async(std::launch::async, [&] { return patient.Get(server.url("/together")); }));
   }
   for (auto& call : calls) EXPECT_EQ(call.get(), "ok");
 }
@@ -271,20 +276,26 @@ int idlePoolThreads() {
 
 TEST(HttpsTest, APeerWithoutATrustedCertificateIsRefused) {
   // A local HTTPS server with a self-signed certificate, made by the openssl tool.
-  const auto dir = std::filesystem::temp_directory_path() / ("qv-https-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("qv-https-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
-  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
-                           "subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert + "' 2>/dev/null";
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+      "subjectAltName=IP:127.0.0.1 -keyout '" +
+      key + "' -out '" + cert + "' 2>/dev/null";
   ASSERT_EQ(std::system(make.c_str()), 0);
   httplib::SSLServer server(cert.c_str(), key.c_str());
   ASSERT_TRUE(server.is_valid());
-  server.Get("/secret", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+  server.Get("/secret", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("secret", "text/plain");
+  });
   const int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
-  const http::Response response = http::Get("https://127.0.0.1:" + std::to_string(port) + "/secret", kQuick);
+  const http::Response response =
+      http::Get("https://127.0.0.1:" + std::to_string(port) + "/secret", kQuick);
   server.stop();
   thread.join();
   std::filesystem::remove_all(dir);
@@ -298,7 +309,8 @@ TEST(HttpsTest, APeerWithoutATrustedCertificateIsRefused) {
   // threads are ended here (none is needed any more).
   g_thread_pool_set_max_unused_threads(0);
   g_thread_pool_stop_unused_threads();
-  for (int i = 0; i < 200 && idlePoolThreads() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && idlePoolThreads() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 }  // namespace

@@ -40,8 +40,10 @@ class Input {
   std::size_t pos_ = 0;
 };
 
-constexpr const char* kPieces[] = {"/", "..", ".", "a", "b", "/..", "../", "./", "//", "é", "x.txt", "-"};
-constexpr unsigned kKinds[] = {AE_IFREG, AE_IFREG, AE_IFREG, AE_IFDIR, AE_IFLNK, AE_IFCHR, AE_IFBLK, AE_IFIFO};
+constexpr const char* kPieces[] = {"/",   "..", ".",  "a", "b",     "/..",
+                                   "../", "./", "//", "é", "x.txt", "-"};
+constexpr unsigned kKinds[] = {AE_IFREG, AE_IFREG, AE_IFREG, AE_IFDIR,
+                               AE_IFLNK, AE_IFCHR, AE_IFBLK, AE_IFIFO};
 
 // False when something was created outside the prefix, or something other than a file
 // or folder was created.
@@ -67,7 +69,8 @@ bool UnpackOnce(const std::uint8_t* data, std::size_t size) {
   std::string archive = quorvane::testing::MakeTar(entries);
   const std::uint8_t damage = in.Byte();
   if (damage % 4 == 1) archive.resize(archive.size() * in.Byte() / 256);
-  if (damage % 4 == 2 && !archive.empty()) archive[in.Byte() * archive.size() / 256] ^= in.Byte() | 1;
+  if (damage % 4 == 2 && !archive.empty())
+    archive[in.Byte() * archive.size() / 256] ^= in.Byte() | 1;
 
   quorvane::testing::TempDir dir;
   const std::string path = dir / "x.tar.gz";

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 using testing::File;
 using testing::HardLink;
 using testing::MakeTar;
-using testing::Special;
 using testing::ReadFile;
+using testing::Special;
 using testing::TarEntry;
 using testing::TempDir;
 using testing::WriteFile;
@@ -38,8 +38,9 @@ TEST(DeCompress, PackageEntryLandsInsideANewNonAsciiFolder) {
   const std::string target = dir / "更新 ünï/tmp";  // neither folder exists yet
   EXPECT_EQ(DeCompress(dir / "pkg.tar.gz", target), "");
   EXPECT_EQ(ReadFile(target + "/quorvane"), "new executable");
-  EXPECT_EQ(listTree(dir.path()), (std::vector<std::string>{"pkg.tar.gz", "更新 ünï", "更新 ünï/tmp",
-                                                            "更新 ünï/tmp/quorvane"}));
+  EXPECT_EQ(listTree(dir.path()),
+            (std::vector<std::string>{"pkg.tar.gz", "更新 ünï", "更新 ünï/tmp",
+                                      "更新 ünï/tmp/quorvane"}));
   struct stat st {};
   ASSERT_EQ(::stat((dir / "更新 ünï").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777 & ~0755, 0u);
@@ -50,9 +51,8 @@ TEST(DeCompress, NamesAreAppendedToThePrefixAndFilesOverwritten) {
   WriteFile(dir / "out/a/old.txt", "a much longer old content");
   std::string big(300000, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
-  WriteFile(dir / "x.tar.gz",
-            MakeTar({File("/a/old.txt", "new"), File("/a/b/c/deep.bin", big), File("-side", "beside"),
-                     File("/empty", "")}));
+  WriteFile(dir / "x.tar.gz", MakeTar({File("/a/old.txt", "new"), File("/a/b/c/deep.bin", big),
+                                       File("-side", "beside"), File("/empty", "")}));
   EXPECT_EQ(DeCompress(dir / "x.tar.gz", dir / "out"), "");
   EXPECT_EQ(ReadFile(dir / "out/a/old.txt"), "new");
   EXPECT_EQ(ReadFile(dir / "out/a/b/c/deep.bin"), big);

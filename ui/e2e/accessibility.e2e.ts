@@ -40,9 +40,12 @@ for (const theme of ['light', 'dark'] as const) {
         await expect(page.locator('.arco-spin-loading')).toHaveCount(0, { timeout: 30_000 })
         // Transitions (the page's fade-in, a spinner's fade-out) change the colours axe sees.
         await expect
-          .poll(() => page.evaluate(() => document.getAnimations().filter((a) => a.effect?.getComputedTiming().endTime !== Infinity).length), {
-            timeout: 30_000,
-          })
+          .poll(
+            () => page.evaluate(() => document.getAnimations().filter((a) => a.effect?.getComputedTiming().endTime !== Infinity).length),
+            {
+              timeout: 30_000,
+            },
+          )
           .toBe(0)
         await page.waitForTimeout(300)
         // Every page has its heading: the page's title.

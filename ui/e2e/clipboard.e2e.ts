@@ -20,7 +20,7 @@ async function copy(page: Page, button: Locator, toast = 'Copied'): Promise<stri
   return browserClipboard(page)
 }
 
-test('the browser form copies to and reads from the browser\'s clipboard', async ({ app, appPage: page }) => {
+test("the browser form copies to and reads from the browser's clipboard", async ({ app, appPage: page }) => {
   await open(page, 'url-coder')
   await page.getByTestId('url-input').locator('textarea').fill('a b&c')
   expect(await copy(page, page.getByTestId('url-output').getByTestId('copy-button'))).toBe('a%20b%26c')
@@ -34,7 +34,7 @@ test('the browser form copies to and reads from the browser\'s clipboard', async
   expect(await app.call('runtime', 'Clipboard', 'GetText')).toBe('{"from":"browser"}')
 })
 
-test.describe('without the browser\'s permission', () => {
+test.describe("without the browser's permission", () => {
   test.use({ permissions: [] })
 
   test('reading and copying say the clipboard is not available, and change nothing', async ({ appPage: page }) => {

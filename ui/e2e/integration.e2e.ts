@@ -38,7 +38,9 @@ test('choosing a Raycast folder saves it, tells the user and exports the scripts
     await appPage.keyboard.press('Escape')
     await expect(appPage.getByTestId('info-dialog')).toHaveCount(0)
     await expect(appPage.getByTestId('setting-dialog')).toBeVisible()
-    expect(await appPage.evaluate(() => document.querySelector('[data-testid="setting-dialog"]')?.contains(document.activeElement))).toBe(true)
+    expect(await appPage.evaluate(() => document.querySelector('[data-testid="setting-dialog"]')?.contains(document.activeElement))).toBe(
+      true,
+    )
 
     await appPage.getByTestId('raycast-disable').click()
     await expect(appPage.getByTestId('raycast-select')).toBeVisible()

@@ -22,7 +22,11 @@ for (const name of PAGES) {
       // Pages stay alive when left: the one in view.
       const root = [...document.querySelectorAll('.tool-page')].find((p) => p.getClientRects().length > 0)!
       const stops = [...root.querySelectorAll<HTMLElement>('a[href], button, input, select, textarea, [tabindex]')].filter(
-        (el) => el.tabIndex >= 0 && !(el as HTMLInputElement).disabled && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden',
+        (el) =>
+          el.tabIndex >= 0 &&
+          !(el as HTMLInputElement).disabled &&
+          el.getClientRects().length > 0 &&
+          getComputedStyle(el).visibility !== 'hidden',
       )
       return stops.map((el, i) => {
         el.dataset.tabStop = String(i)

@@ -23,7 +23,9 @@ function headerFacts(page: Page) {
   return page.evaluate(() => {
     const header = Array.from(document.querySelectorAll<HTMLElement>('.tool-page-header')).find((h) => h.offsetParent)
     if (!header) return undefined
-    const clipped = Array.from(header.querySelectorAll<HTMLElement>('.arco-select-view-value, .arco-checkbox-label, .arco-btn, .arco-tag, label'))
+    const clipped = Array.from(
+      header.querySelectorAll<HTMLElement>('.arco-select-view-value, .arco-checkbox-label, .arco-btn, .arco-tag, label'),
+    )
       .filter((e) => e.offsetParent && e.scrollWidth > e.clientWidth + 1)
       .map((e) => e.textContent?.trim())
     return { height: header.getBoundingClientRect().height, clipped }
@@ -104,7 +106,7 @@ test('the buttons of a text field never cover its text', async ({ appPage: page 
   expect(textRight).toBeLessThanOrEqual(buttonsLeft)
 })
 
-test('a failing Beautify shows the first line of the formatter\'s message in a small toast', async ({ app, appPage: page }) => {
+test("a failing Beautify shows the first line of the formatter's message in a small toast", async ({ app, appPage: page }) => {
   await open(page, 'sql-editor')
   // The formatter answers this with a trace of some 70 000 characters.
   await app.call('runtime', 'Clipboard', 'SetText', ['select (a from'])

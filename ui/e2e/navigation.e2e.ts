@@ -8,7 +8,10 @@ import { registry } from '../src/router/registry'
 const REGISTRY_ORDER = registry.map((tool) => tool.name)
 
 const menuNames = (page: Page) =>
-  page.getByTestId('menu').locator('[data-name]').evaluateAll((items) => items.map((i) => i.getAttribute('data-name')))
+  page
+    .getByTestId('menu')
+    .locator('[data-name]')
+    .evaluateAll((items) => items.map((i) => i.getAttribute('data-name')))
 
 test('the sidebar lists all tools in registry order and publishes them', async ({ app, appPage }) => {
   await expect.poll(() => menuNames(appPage)).toEqual(REGISTRY_ORDER)
@@ -17,7 +20,8 @@ test('the sidebar lists all tools in registry order and publishes them', async (
   expect(pages[1]).toEqual({
     name: 'json-editor',
     title: 'JSON Editor',
-    keyword: 'json, editor, 编辑器, format, 格式化, beautify, 美化, minify, 压缩, minifier, 压缩器, formatter, 格式化器, beautifier, 美化器',
+    keyword:
+      'json, editor, 编辑器, format, 格式化, beautify, 美化, minify, 压缩, minifier, 压缩器, formatter, 格式化器, beautifier, 美化器',
   })
 
   // A click opens the tool in the page frame and names it in the title bar.
@@ -118,7 +122,10 @@ test('tabs open once per tool and closing one shows the last tab', async ({ page
   try {
     await page.goto(started.url)
     const tabs = () =>
-      page.getByTestId('tab-bar').locator('[data-testid^="tab-"]').evaluateAll((els) => els.map((e) => e.getAttribute('data-testid')))
+      page
+        .getByTestId('tab-bar')
+        .locator('[data-testid^="tab-"]')
+        .evaluateAll((els) => els.map((e) => e.getAttribute('data-testid')))
     await expect.poll(tabs).toEqual(['tab-home'])
     for (const name of ['regex', 'sym', 'regex', 'qrcode']) await page.getByTestId(`menu-item-${name}`).click()
     await expect.poll(tabs).toEqual(['tab-home', 'tab-regex', 'tab-sym', 'tab-qrcode'])
@@ -126,7 +133,10 @@ test('tabs open once per tool and closing one shows the last tab', async ({ page
     // Close the first tab while the third is active: the last tab becomes the page.
     await page.getByTestId('tab-sym').click()
     await expect(page).toHaveURL(/#\/sym$/)
-    await page.locator('.arco-tabs-tab', { has: page.getByTestId('tab-home') }).locator('.arco-tabs-tab-close-btn').click()
+    await page
+      .locator('.arco-tabs-tab', { has: page.getByTestId('tab-home') })
+      .locator('.arco-tabs-tab-close-btn')
+      .click()
     await expect.poll(tabs).toEqual(['tab-regex', 'tab-sym', 'tab-qrcode'])
     await expect(page).toHaveURL(/#\/qrcode$/)
 

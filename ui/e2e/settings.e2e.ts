@@ -63,7 +63,9 @@ test('the settings come with the page: no bridge call for them at start, and a r
     expect(await bridgeCalls()).not.toContain('config.Manager.Get')
     await expect(page.getByTestId('page-title')).toHaveText('All Features')
     expect(await page.title()).toBe('quorvane')
-    const served = await page.locator('#quorvane-settings').evaluate((el) => JSON.parse(el.textContent ?? '') as { raycast: { scriptPath: string } })
+    const served = await page
+      .locator('#quorvane-settings')
+      .evaluate((el) => JSON.parse(el.textContent ?? '') as { raycast: { scriptPath: string } })
     expect(served.raycast.scriptPath).toBe(scriptPath)
 
     await page.getByTestId('theme-switch').click()

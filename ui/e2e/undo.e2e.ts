@@ -15,10 +15,33 @@ interface Case {
 }
 
 const cases: Case[] = [
-  { name: 'JSON: an LF text from the clipboard over the CR LF sample', menu: 'json-editor', page: 'json-page', actions: ['json-clipboard'], clipboard: '{\n"a": 1,\n"b": [2]\n}' },
-  { name: 'JSON: Escape, Compress and Format of the CR LF sample', menu: 'json-editor', page: 'json-page', actions: ['json-escape', 'json-remove-escape', 'json-compress', 'json-format'] },
-  { name: 'XML: Format of an LF document', menu: 'xml-format', page: 'xml-page', clipboard: '<a>\n<b>1</b>\n</a>\n', actions: ['xml-clipboard', 'xml-format', 'xml-compress'] },
-  { name: 'SQL: Compression and Beautify of a CR LF text', menu: 'sql-editor', page: 'sql-page', clipboard: 'select a,\r\n  b from t\r\nwhere c = 1', actions: ['sql-clipboard', 'sql-compress', 'sql-beautify'] },
+  {
+    name: 'JSON: an LF text from the clipboard over the CR LF sample',
+    menu: 'json-editor',
+    page: 'json-page',
+    actions: ['json-clipboard'],
+    clipboard: '{\n"a": 1,\n"b": [2]\n}',
+  },
+  {
+    name: 'JSON: Escape, Compress and Format of the CR LF sample',
+    menu: 'json-editor',
+    page: 'json-page',
+    actions: ['json-escape', 'json-remove-escape', 'json-compress', 'json-format'],
+  },
+  {
+    name: 'XML: Format of an LF document',
+    menu: 'xml-format',
+    page: 'xml-page',
+    clipboard: '<a>\n<b>1</b>\n</a>\n',
+    actions: ['xml-clipboard', 'xml-format', 'xml-compress'],
+  },
+  {
+    name: 'SQL: Compression and Beautify of a CR LF text',
+    menu: 'sql-editor',
+    page: 'sql-page',
+    clipboard: 'select a,\r\n  b from t\r\nwhere c = 1',
+    actions: ['sql-clipboard', 'sql-compress', 'sql-beautify'],
+  },
 ]
 
 const focus = (editor: Locator) => editor.evaluate((el) => (el as unknown as { quorvaneEditor: { focus(): void } }).quorvaneEditor.focus())

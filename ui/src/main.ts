@@ -20,7 +20,8 @@ async function start() {
   app.use(pinia).use(i18n).use(router)
   await loadSettings(useSettingStore(pinia), setLocale)
   onClipboardUnavailable(
-    (reason) => void import('./composables/toast').then(({ toastError }) => toastError(i18n.global.t('kit.clipboard.unavailable', { reason }))),
+    (reason) =>
+      void import('./composables/toast').then(({ toastError }) => toastError(i18n.global.t('kit.clipboard.unavailable', { reason }))),
   )
   app.mount('#app')
   installAccessibility()

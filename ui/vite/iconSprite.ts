@@ -50,7 +50,11 @@ export function iconSprite(root: string, names: readonly string[]): Plugin {
       return sprite.then((children) => [
         {
           tag: 'svg',
-          attrs: { xmlns: 'http://www.w3.org/2000/svg', 'aria-hidden': 'true', style: 'position:absolute;width:0;height:0;overflow:hidden' },
+          attrs: {
+            xmlns: 'http://www.w3.org/2000/svg',
+            'aria-hidden': 'true',
+            style: 'position:absolute;width:0;height:0;overflow:hidden',
+          },
           children,
           injectTo: 'body-prepend',
         },

@@ -3,10 +3,10 @@
 // the events path, which is answered with every event queued since. Neither goes through
 // script messages or evaluated scripts: WebKit turns those into JavaScript values in this
 // process, which starts a whole JavaScript engine here (about 3.5 MB) for nothing.
-#include "shell/gtk/core.h"
-
 #include <string>
 #include <utility>
+
+#include "shell/gtk/core.h"
 
 namespace quorvane::shell {
 
@@ -18,8 +18,8 @@ namespace {
 // Answers a request with a JSON text, without a copy.
 void finishWithJson(WebKitURISchemeRequest* request, std::string json) {
   auto* owned = new std::string(std::move(json));
-  GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
   finishRequest(request, bytes, "application/json", true);
 }
 
@@ -114,7 +114,9 @@ void GtkShell::Core::DropEventsRequest() {
 void GtkShell::Emit(const std::string& name, const bridge::Json& args) {
   if (!core_->port) return;
   auto core = core_;
-  core_->Post([core, text = core_->port->EventText(name, args)]() mutable { core->QueueEvent(std::move(text)); });
+  core_->Post([core, text = core_->port->EventText(name, args)]() mutable {
+    core->QueueEvent(std::move(text));
+  });
 }
 
 }  // namespace quorvane::shell

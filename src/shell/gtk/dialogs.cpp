@@ -1,11 +1,11 @@
 // Native dialogs: file choosers and message boxes, shown on the main thread for a caller
 // on any thread, and closed with the window.
-#include "shell/gtk/core.h"
-
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "shell/gtk/core.h"
 
 namespace quorvane::shell {
 

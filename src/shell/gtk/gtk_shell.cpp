@@ -1,10 +1,10 @@
 #include "shell/gtk/gtk_shell.h"
 
-#include "shell/gtk/core.h"
-
 #include <exception>
 #include <iostream>
 #include <utility>
+
+#include "shell/gtk/core.h"
 
 namespace quorvane::shell {
 

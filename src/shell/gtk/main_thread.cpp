@@ -1,8 +1,8 @@
 // Work handed to the GTK main thread from any thread, and quitting the main loop.
-#include "shell/gtk/core.h"
-
 #include <utility>
 #include <vector>
+
+#include "shell/gtk/core.h"
 
 namespace quorvane::shell {
 

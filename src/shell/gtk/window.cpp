@@ -1,13 +1,13 @@
 // The window and its web view: the bundle served through the custom scheme, navigation
 // kept inside it, the frameless window's edges, and building and tearing down both.
-#include "shell/gtk/core.h"
-
 #include <gdk/gdkx.h>
 
 #include <atomic>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "shell/gtk/core.h"
 
 namespace quorvane::shell {
 
@@ -78,7 +78,8 @@ void onSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
   }
   const std::string mime =
       asset->mimeType.empty() ? "application/octet-stream" : std::string(asset->mimeType);
-  finishRequest(request, g_bytes_new_static(asset->data.data(), asset->data.size()), mime.c_str(), false);
+  finishRequest(request, g_bytes_new_static(asset->data.data(), asset->data.size()), mime.c_str(),
+                false);
 }
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -313,8 +314,8 @@ void GtkShell::Core::BuildWindow() {
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
 
-  view =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
+  view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
   g_object_unref(settings);
   g_object_unref(context);  // the view holds it
 

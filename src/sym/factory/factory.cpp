@@ -20,7 +20,7 @@ Bytes SyncPadding(const Bytes& data, int size) {
 }
 
 utils::Result<BaseCrypt> NewBaseCrypt(CipherMode mode, PaddingMethod padding, const Bytes& iv,
-                                int keyLength) {
+                                      int keyLength) {
   utils::Result<PaddingPair> pair = NewPaddingMethodFactory(padding);
   if (!pair.has_value()) return utils::Fail(pair.error());
   ModeCallables modes = NewCipherModeFactory(mode);

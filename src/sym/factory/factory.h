@@ -38,6 +38,6 @@ struct BaseCrypt {
 // Fits the IV to keyLength (engines pass their block size) and picks the mode and padding
 // callables. Fails with "invalid padding method" for an unknown padding value.
 utils::Result<BaseCrypt> NewBaseCrypt(CipherMode mode, PaddingMethod padding, const Bytes& iv,
-                                int keyLength);
+                                      int keyLength);
 
 }  // namespace quorvane::sym::factory

@@ -2,12 +2,12 @@
 // Value types shared by the cipher factory, the engines and the service.
 #include <cryptopp/cryptlib.h>
 
-#include "utils/result.h"
-
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include "utils/result.h"
 
 namespace quorvane::sym::factory {
 

@@ -1,12 +1,12 @@
 #include "utils/convert/convert.h"
 
-#include "utils/utf8/utf8.h"
-
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "utils/utf8/utf8.h"
 
 namespace quorvane::utils::convert {
 namespace {
@@ -58,7 +58,8 @@ std::string describeBadUtf8(std::string_view in, std::size_t pos) {
 // Streams `in` through iconv in buffers of kBufferSize bytes. With `replaceInvalid`,
 // undecodable input becomes U+FFFD (only meaningful when the target is UTF-8);
 // otherwise the first bad input ends the conversion with an error.
-Result<std::string> run(const char* to, const char* from, std::string_view in, bool replaceInvalid) {
+Result<std::string> run(const char* to, const char* from, std::string_view in,
+                        bool replaceInvalid) {
   std::string out;
   Converter converter(to, from);
   if (!converter.ok()) {

@@ -144,8 +144,8 @@ int RemoveStaleTemporaries(const std::string& path) {
     int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) continue;
     struct stat st {};
-    bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                 ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    bool stale =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     // A write that has just created its file may not hold the lock yet.
     if (stale && st.st_size == 0 && std::time(nullptr) - st.st_mtime < 2) stale = false;
     if (stale && ::unlink(full.c_str()) == 0) ++removed;

@@ -59,11 +59,11 @@ struct Request {
 };
 
 struct Response {
-  long status = 0;            // last status received; 0 when no answer arrived
-  std::string body;           // the whole body when the request had no onData
-  std::string error;          // empty when the transfer completed (whatever the status)
-  bool cancelled = false;     // stopped by onProgress or the cancel flag
-  std::string effectiveUrl;   // the address after redirects
+  long status = 0;             // last status received; 0 when no answer arrived
+  std::string body;            // the whole body when the request had no onData
+  std::string error;           // empty when the transfer completed (whatever the status)
+  bool cancelled = false;      // stopped by onProgress or the cancel flag
+  std::string effectiveUrl;    // the address after redirects
   std::string refusedAddress;  // the address that allowAddress refused
   bool tooLarge = false;       // the body was longer than maxBodyBytes
 

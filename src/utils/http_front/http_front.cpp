@@ -236,15 +236,16 @@ struct FrontServer::Gate {
       const auto now = Clock::now();
       for (auto& c : arrived) {
         c.since = now;
-        c.deadline = now + (c.buffer.empty() && c.served > 0 ? limits.idleDeadline
-                                                             : limits.headDeadline);
+        c.deadline =
+            now + (c.buffer.empty() && c.served > 0 ? limits.idleDeadline : limits.headDeadline);
         pending.push_back(std::move(c));
       }
       // Past the limit the connection that has waited longest goes: a client that
       // just connected is never the one dropped.
       while (pending.size() > limits.maxPending) {
-        auto oldest = std::min_element(pending.begin(), pending.end(),
-                                       [](const auto& a, const auto& b) { return a.since < b.since; });
+        auto oldest =
+            std::min_element(pending.begin(), pending.end(),
+                             [](const auto& a, const auto& b) { return a.since < b.since; });
         closeSocket(oldest->fd);
         pending.erase(oldest);
       }
@@ -258,7 +259,8 @@ struct FrontServer::Gate {
       const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
       int ready;
       do {
-        ready = ::poll(polled.data(), polled.size(), static_cast<int>(std::max<long long>(0, wait)));
+        ready =
+            ::poll(polled.data(), polled.size(), static_cast<int>(std::max<long long>(0, wait)));
       } while (ready < 0 && errno == EINTR);
       if (polled[0].revents & POLLIN) {
         std::uint64_t count;
@@ -371,7 +373,8 @@ FrontServer::FrontServer(Limits limits) : gate_(std::make_unique<Gate>(*this, li
   // Accepting only hands the socket on, so one thread is enough for that.
   new_task_queue = [] { return new httplib::ThreadPool(1); };
   set_keep_alive_max_count(limits.keepAliveRequests);
-  set_read_timeout(std::chrono::duration_cast<std::chrono::seconds>(limits.bodyReadTimeout).count());
+  set_read_timeout(
+      std::chrono::duration_cast<std::chrono::seconds>(limits.bodyReadTimeout).count());
   set_write_timeout(
       std::chrono::duration_cast<std::chrono::seconds>(limits.bodyReadTimeout).count());
 }

@@ -4,10 +4,9 @@
 // limit is refused before it is parsed, so no later recursive walk over the value (a
 // copy, a comparison, an encoder) can run out of stack on a hostile document.
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace quorvane::utils::json {
 

@@ -1,9 +1,9 @@
 #include <fcntl.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,7 +62,8 @@ std::string ExecutablePath() {
   buf.resize(static_cast<std::size_t>(n));
   // After the executable was replaced on disk the kernel marks the old inode.
   const std::string deleted = " (deleted)";
-  if (buf.size() > deleted.size() && buf.compare(buf.size() - deleted.size(), deleted.size(), deleted) == 0) {
+  if (buf.size() > deleted.size() &&
+      buf.compare(buf.size() - deleted.size(), deleted.size(), deleted) == 0) {
     buf.resize(buf.size() - deleted.size());
   }
   return buf;

@@ -48,7 +48,7 @@ export async function encodeEnvelope(envelope: Envelope, yieldTask: () => Promis
       continue
     }
     parts.push('"')
-    for (let at = 0; at < arg.length; ) {
+    for (let at = 0; at < arg.length;) {
       await yieldTask()
       let end = Math.min(arg.length, at + SLICE_CHARS)
       // A surrogate pair stays in one slice: split, each half would be escaped alone.

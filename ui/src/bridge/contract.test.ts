@@ -21,7 +21,11 @@ function sources(): string[] {
 describe('bridge contract', () => {
   const texts = sources()
   const wrapped = new Set(texts.flatMap((t) => [...t.matchAll(/bound\(\s*'([^']+)'/g)].map((m) => m[1])))
-  const raw = new Set(texts.flatMap((t) => [...t.matchAll(/call(?:<[^>]*>)?\(\s*'([^']+)',\s*'([^']+)',\s*'([^']+)'/g)].map((m) => `${m[1]}.${m[2]}.${m[3]}`)))
+  const raw = new Set(
+    texts.flatMap((t) =>
+      [...t.matchAll(/call(?:<[^>]*>)?\(\s*'([^']+)',\s*'([^']+)',\s*'([^']+)'/g)].map((m) => `${m[1]}.${m[2]}.${m[3]}`),
+    ),
+  )
 
   it('has a wrapper for every bound method the pages use', () => {
     const missing = Object.keys(description).filter((name) => !wrapped.has(name) && !raw.has(name) && !backEndOnly.has(name))

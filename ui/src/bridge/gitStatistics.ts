@@ -48,8 +48,7 @@ export interface CodeInfo {
 }
 
 export const GitStatistics = {
-  BranchList: (keyword: string, projectDir: string) =>
-    bound('git_statistics.GitStatistics.BranchList', keyword, projectDir),
+  BranchList: (keyword: string, projectDir: string) => bound('git_statistics.GitStatistics.BranchList', keyword, projectDir),
   AuthorList: (projectDir: string, since: string, branch: string) =>
     bound('git_statistics.GitStatistics.AuthorList', projectDir, since, branch),
   LineCounter: (options: Options) => bound('git_statistics.GitStatistics.LineCounter', options),

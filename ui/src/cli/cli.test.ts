@@ -44,12 +44,12 @@ interface Run {
 
 function environment(env: Record<string, string>) {
   return {
-      PATH: process.env.PATH ?? '/usr/bin:/bin',
-      HOME: home,
-      LANGUAGE: '',
-      LANG: 'C.UTF-8',
-      ...(process.env.TZ ? { TZ: process.env.TZ } : {}),
-      ...env,
+    PATH: process.env.PATH ?? '/usr/bin:/bin',
+    HOME: home,
+    LANGUAGE: '',
+    LANG: 'C.UTF-8',
+    ...(process.env.TZ ? { TZ: process.env.TZ } : {}),
+    ...env,
   }
 }
 
@@ -122,13 +122,16 @@ describe('base64', () => {
 describe('sql', () => {
   it.each([
     [[], beautify(SQL_SAMPLE, { ...INITIAL_OPTIONS, alignAlias: false })],
-    [['--dialect', 'postgresql', '--lowercase', '--align-alias'], beautify(SQL_SAMPLE, { dialect: 'postgresql', upperCase: false, alignAlias: true })],
+    [
+      ['--dialect', 'postgresql', '--lowercase', '--align-alias'],
+      beautify(SQL_SAMPLE, { dialect: 'postgresql', upperCase: false, alignAlias: true }),
+    ],
     [['--dialect=tsql'], beautify(SQL_SAMPLE, { dialect: 'tsql', upperCase: true, alignAlias: false })],
   ])('format %j', (options, want) => {
     expectEverywhere(['sql', 'format', ...options], SQL_SAMPLE, text(want))
   })
 
-  it('compresses by the dialect\'s quoting', () => {
+  it("compresses by the dialect's quoting", () => {
     const input = "select  'a\\'  b' ,\n  x -- note\nfrom t"
     expectEverywhere(['sql', 'compress'], input, text(compressSql(input, 'mysql')))
     expectEverywhere(['sql', 'compress', '--dialect', 'sqlite'], input, text(compressSql(input, 'sqlite')))
@@ -189,7 +192,7 @@ describe('cron', () => {
     expect(run.stdout.toString()).toBe(`${want.join('\n')}\n`)
   })
 
-  it('gives the library\'s message for an invalid expression', () => {
+  it("gives the library's message for an invalid expression", () => {
     expectFailure(quorvane(['cron', '61 * * * *']), 1, new RegExp(`^cron: ${escapeRegExp(nextRuns('61 * * * *').error!)}\n$`))
     expectFailure(quorvane(['cron', '* * * * *', '--count', '0']), 2, /--count: "0" is not a whole number/)
   })
@@ -260,9 +263,13 @@ describe('url', () => {
 })
 
 describe('regex', () => {
-  it('gives the page\'s output for a template, each match alone without one', () => {
+  it("gives the page's output for a template, each match alone without one", () => {
     const matches = findMatches(REGEX_SAMPLE, INITIAL_PATTERN)
-    expectEverywhere(['regex', INITIAL_PATTERN, '--template', INITIAL_TEMPLATE], REGEX_SAMPLE, Buffer.from(outputText(matches, INITIAL_TEMPLATE)))
+    expectEverywhere(
+      ['regex', INITIAL_PATTERN, '--template', INITIAL_TEMPLATE],
+      REGEX_SAMPLE,
+      Buffer.from(outputText(matches, INITIAL_TEMPLATE)),
+    )
     expectEverywhere(['regex', INITIAL_PATTERN], REGEX_SAMPLE, Buffer.from(matches.map((m) => `${m.groups[0]}\n`).join('')))
     expect(matches.length).toBeGreaterThan(1)
   })
@@ -281,7 +288,9 @@ describe('sym', () => {
   // The service fits the key and IV to the cipher by filling with zero bytes.
   const fitted = (text: string, size: number) => Buffer.concat([Buffer.from(text), Buffer.alloc(size - text.length)]).toString('hex')
   const openssl = (plain: string, cipher: string, size: number) =>
-    spawnSync('openssl', ['enc', `-${cipher}`, '-K', fitted('9572', size), '-iv', fitted('9572', 16), '-a', '-A'], { input: plain }).stdout.toString()
+    spawnSync('openssl', ['enc', `-${cipher}`, '-K', fitted('9572', size), '-iv', fitted('9572', 16), '-a', '-A'], {
+      input: plain,
+    }).stdout.toString()
 
   it.each([
     ['12345678', [], 'aes-128-cbc', 16],
@@ -318,7 +327,7 @@ describe('qr decode', () => {
     expect({ status: run.status, stdout: run.stdout.toString() }).toEqual({ status: 0, stdout: `${want}\n` })
   })
 
-  it.each(['L', 'M', 'Q', 'H'])('encodes the page\'s text at level %s into a picture that decodes back', (level) => {
+  it.each(['L', 'M', 'Q', 'H'])("encodes the page's text at level %s into a picture that decodes back", (level) => {
     const picture = path.join(work, `code-${level}.png`)
     const made = quorvane(['qr', 'encode', INITIAL_TEXT, '--output', picture, '--level', level])
     expect({ status: made.status, stdout: made.stdout.length, stderr: made.stderr }).toEqual({ status: 0, stdout: 0, stderr: '' })
@@ -327,7 +336,11 @@ describe('qr decode', () => {
   })
 
   it('refuses a text longer than the level holds, and needs a file to write', () => {
-    expectFailure(quorvane(['qr', 'encode', 'x'.repeat(LIMITS.H + 1), '--output', path.join(work, 'long.png'), '--level', 'H']), 1, /^qr: Content is too long.* H .*1273\n$/)
+    expectFailure(
+      quorvane(['qr', 'encode', 'x'.repeat(LIMITS.H + 1), '--output', path.join(work, 'long.png'), '--level', 'H']),
+      1,
+      /^qr: Content is too long.* H .*1273\n$/,
+    )
     expect(quorvane(['qr', 'encode', 'x'.repeat(1000), '--output', path.join(work, 'long.png'), '--level', 'H']).status).toBe(0)
     expectFailure(quorvane(['qr', 'encode', 'x']), 2, /--output is missing/)
   })
@@ -363,7 +376,10 @@ describe('base64-image', () => {
 describe('git-stats', () => {
   const repo = mkdtempSync(path.join(tmpdir(), 'quorvane-cli-repo-'))
   const git = (...args: string[]) => {
-    const result = spawnSync('git', args, { cwd: repo, env: { ...process.env, GIT_CONFIG_GLOBAL: '/dev/null', GIT_COMMITTER_DATE: '2026-01-02T10:00:00' } })
+    const result = spawnSync('git', args, {
+      cwd: repo,
+      env: { ...process.env, GIT_CONFIG_GLOBAL: '/dev/null', GIT_COMMITTER_DATE: '2026-01-02T10:00:00' },
+    })
     if (result.status !== 0) throw new Error(`git ${args.join(' ')}: ${result.stderr}`)
     return result.stdout.toString()
   }
@@ -373,7 +389,18 @@ describe('git-stats', () => {
       writeFileSync(path.join(repo, name), content)
     }
     git('add', '-A')
-    git('-c', `user.name=${author}`, '-c', `user.email=${author.toLowerCase()}@example.com`, 'commit', '-q', '--date', '2026-01-02T10:00:00', '-m', `work of ${author}`)
+    git(
+      '-c',
+      `user.name=${author}`,
+      '-c',
+      `user.email=${author.toLowerCase()}@example.com`,
+      'commit',
+      '-q',
+      '--date',
+      '2026-01-02T10:00:00',
+      '-m',
+      `work of ${author}`,
+    )
   }
   git('init', '-q', '-b', 'main')
   commit('Ann', { 'a.ts': 'one\ntwo\nthree\n', 'docs/read.md': 'x\n' })
@@ -389,7 +416,12 @@ describe('git-stats', () => {
   it('counts per author as the page does, as a table and as its CSV', () => {
     const csv = quorvane(['git-stats', repo, ...period, '--csv'])
     expect({ status: csv.status, stderr: csv.stderr }).toEqual({ status: 0, stderr: '' })
-    expect(csv.stdout.toString()).toBe(`${csvOf([['Ann', '4', '0', '1'], ['Bob', '2', '1', '1']])}\n`)
+    expect(csv.stdout.toString()).toBe(
+      `${csvOf([
+        ['Ann', '4', '0', '1'],
+        ['Bob', '2', '1', '1'],
+      ])}\n`,
+    )
     const table = quorvane(['git-stats', repo, ...period]).stdout.toString()
     expect(table.split('\n')[0]).toBe(tableText([]))
     expect(table).toMatch(/^Ann +4 +0 +1$/m)
@@ -399,7 +431,9 @@ describe('git-stats', () => {
   it('takes the authors, extensions and folders asked for', () => {
     expect(quorvane(['git-stats', repo, ...period, '--csv', '--author', 'bob@example.com']).stdout.toString()).toBe('Bob,2,1,1\n')
     expect(quorvane(['git-stats', repo, ...period, '--csv', '--include', 'md']).stdout.toString()).toMatch(/^Ann,1,0,1\n/)
-    expect(quorvane(['git-stats', repo, ...period, '--csv', '--ignore-folder', 'docs', '--ignore', 'go']).stdout.toString()).toMatch(/^Ann,3,0,1\nBob,1,1,1\n$/)
+    expect(quorvane(['git-stats', repo, ...period, '--csv', '--ignore-folder', 'docs', '--ignore', 'go']).stdout.toString()).toMatch(
+      /^Ann,3,0,1\nBob,1,1,1\n$/,
+    )
   })
 
   it('fails on a folder that is not there', () => {
@@ -437,7 +471,11 @@ describe('currency', () => {
         status: 0,
         stdout: rows.map((r) => `${r.currency}: ${r.result}\n`).join(''),
       })
-      expectFailure(await run(['currency', '1', '--from', 'GBP', '--to', 'USD']), 1, new RegExp(`^currency: cannot get the rates from http://127.0.0.1:${port}/: HTTP 404\n$`))
+      expectFailure(
+        await run(['currency', '1', '--from', 'GBP', '--to', 'USD']),
+        1,
+        new RegExp(`^currency: cannot get the rates from http://127.0.0.1:${port}/: HTTP 404\n$`),
+      )
       expectFailure(await run(['currency', '1', '--from', 'USD', '--to', 'XXX']), 1, /knows none of XXX/)
       expect(requests).toEqual(['/v4/latest/USD', '/v4/latest/GBP', '/v4/latest/USD'])
       expect(readdirSync(path.join(settingsHome, '.quorvane'))).toEqual(['app.conf'])
@@ -471,7 +509,9 @@ describe('help', () => {
   it.each(COMMANDS.map((c) => c.name))('%s --help', (name) => {
     const run = quorvane([name, '--help'])
     expect(run.status).toBe(0)
-    expect(run.stdout.toString()).toMatch(new RegExp(`^Usage: quorvane ${name} .*\\n\\n.+\\n[^]*Options:\\n[^]*  --help +show this help\\n$`))
+    expect(run.stdout.toString()).toMatch(
+      new RegExp(`^Usage: quorvane ${name} .*\\n\\n.+\\n[^]*Options:\\n[^]*  --help +show this help\\n$`),
+    )
     expect(quorvane(['help', name]).stdout.equals(run.stdout)).toBe(true)
   })
 

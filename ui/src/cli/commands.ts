@@ -81,7 +81,12 @@ export const COMMANDS: readonly CommandSpec[] = [
     name: 'uuid',
     actions: ['generate', 'decode'],
     args: [{ name: 'ID', optional: true }],
-    options: [{ name: 'kind', value: 'KIND', choices: ['v4', 'v7', 'ulid'] }, { name: 'count', value: 'N' }, { name: 'upper' }, { name: 'no-hyphens' }],
+    options: [
+      { name: 'kind', value: 'KIND', choices: ['v4', 'v7', 'ulid'] },
+      { name: 'count', value: 'N' },
+      { name: 'upper' },
+      { name: 'no-hyphens' },
+    ],
   },
   { name: 'yaml', actions: ['from-json', 'to-json'], args: [INPUT], options: [{ name: 'indent', value: 'N', choices: ['2', '4'] }] },
   { name: 'color', args: [{ name: 'COLOR' }], options: [{ name: 'on', value: 'BACKGROUND' }] },

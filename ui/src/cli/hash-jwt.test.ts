@@ -29,7 +29,9 @@ for name in sys.argv[4:]:
     value = base64.b64encode(raw).decode() if form == 'base64' else raw.hex().upper() if form == 'HEX' else raw.hex()
     print(f'{name}  {value}')
 `
-  const run = spawnSync('/usr/bin/python3', ['-c', script, name, options.key ?? '-', options.format ?? 'hex', ...ALGORITHMS], { encoding: 'utf8' })
+  const run = spawnSync('/usr/bin/python3', ['-c', script, name, options.key ?? '-', options.format ?? 'hex', ...ALGORITHMS], {
+    encoding: 'utf8',
+  })
   expect(run.stderr).toBe('')
   return run.stdout
 }
@@ -77,7 +79,11 @@ describe('hash', () => {
 
   it.each([
     [[path.join(work, 'missing')], 1, /^hash: The file cannot be opened: No such file or directory\n$/],
-    [[(mkdirSync(path.join(work, 'folder'), { recursive: true }), path.join(work, 'folder'))], 1, /^hash: Only regular files can be hashed: /],
+    [
+      [(mkdirSync(path.join(work, 'folder'), { recursive: true }), path.join(work, 'folder'))],
+      1,
+      /^hash: Only regular files can be hashed: /,
+    ],
     [['--hmac', 'xyz', '--key-hex'], 1, /^hash: The key is not valid hexadecimal\n$/],
     [['--algorithm', 'SHA-2'], 2, /"SHA-2" is not one of MD5, SHA-1/],
     [['--format', 'b64'], 2, /"b64" is not one of hex, HEX, base64/],
@@ -121,7 +127,11 @@ describe('jwt', () => {
     [['--key-file', file(`${RFC7519_KEY}\n`), '--key-encoding', 'base64']],
   ])('verifies the standard token with %j', (options) => {
     const run = quorvane(['jwt', 'verify', ...options], RFC7519)
-    expect({ status: run.status, stderr: run.stderr, stdout: run.stdout.toString() }).toEqual({ status: 0, stderr: '', stdout: 'Signature verified\nExpired\n' })
+    expect({ status: run.status, stderr: run.stderr, stdout: run.stdout.toString() }).toEqual({
+      status: 0,
+      stderr: '',
+      stdout: 'Signature verified\nExpired\n',
+    })
   })
 
   it('verifies a public-key signature read from a PEM file', () => {

@@ -10,7 +10,10 @@ const TABLES: Record<Language, Record<string, string>> = { 'en-US': enUS, 'zh-CN
 
 /** The language of a locale name such as "zh_TW.UTF-8" or "en_GB". */
 export function languageOf(locale: string | undefined): Language {
-  const tag = (locale ?? '').replace(/[.@].*$/, '').replace('_', '-').toLowerCase()
+  const tag = (locale ?? '')
+    .replace(/[.@].*$/, '')
+    .replace('_', '-')
+    .toLowerCase()
   if (!tag.startsWith('zh')) return 'en-US'
   return /^zh-(tw|hk|mo|hant)/.test(tag) ? 'zh-TW' : 'zh-CN'
 }

@@ -5,7 +5,7 @@ import { renderSprite, toSymbol } from '../../vite/iconSprite'
 import { SPRITE_ICONS, FALLBACK_ICON, ownIconSymbol, spriteSymbol } from './icons'
 
 describe('icon sprite', () => {
-  it('draws every registry icon from the program\'s icon set or the sprite, never the fallback', () => {
+  it("draws every registry icon from the program's icon set or the sprite, never the fallback", () => {
     for (const tool of registry) {
       const icon = tool.meta.icon
       expect(ownIconSymbol(icon) ?? spriteSymbol(icon), tool.name).toBe(ownIconSymbol(icon) ?? icon)
@@ -13,7 +13,7 @@ describe('icon sprite', () => {
     expect(spriteSymbol('icon-not-in-the-sprite')).toBe(FALLBACK_ICON)
   })
 
-  it('renders one symbol per listed kit icon with the component\'s shapes and stroke', async () => {
+  it("renders one symbol per listed kit icon with the component's shapes and stroke", async () => {
     const sprite = await renderSprite(resolve(__dirname, '../..'), SPRITE_ICONS)
     const doc = new DOMParser().parseFromString(`<svg xmlns="http://www.w3.org/2000/svg">${sprite}</svg>`, 'image/svg+xml')
     const symbols = [...doc.querySelectorAll('symbol')]

@@ -124,7 +124,7 @@ export class RowIndex {
     }
     this.push(start)
     let width = 0
-    for (let i = start; i < end; ) {
+    for (let i = start; i < end;) {
       const code = this.text.codePointAt(i) as number
       const units = code > 0xffff ? 2 : 1
       const w = code === 9 ? TAB_SIZE - (width % TAB_SIZE) : isWide(code) ? 2 : 1

@@ -4,7 +4,10 @@ import { TOAST_CHARS, toastText } from './toast'
 describe('toastText', () => {
   it.each([
     ['Copy success', 'Copy success'],
-    ['Compression failed：Parse error at line 1\nUnexpected EOF token\n\nA ASTERISK token based on:', 'Compression failed：Parse error at line 1'],
+    [
+      'Compression failed：Parse error at line 1\nUnexpected EOF token\n\nA ASTERISK token based on:',
+      'Compression failed：Parse error at line 1',
+    ],
     ['\r\n  \nsecond line first\r\nthird', 'second line first'],
     ['', ''],
   ])('%j → %j', (text, shown) => {

@@ -19,8 +19,7 @@ function fakeEditor(initial: string) {
 /** Actions answered by hand. */
 function manual() {
   const calls: { source: string; resolve(text: string | undefined): void; reject(e: Error): void }[] = []
-  const action = (source: string) =>
-    new Promise<string | undefined>((resolve, reject) => calls.push({ source, resolve, reject }))
+  const action = (source: string) => new Promise<string | undefined>((resolve, reject) => calls.push({ source, resolve, reject }))
   return { calls, action }
 }
 

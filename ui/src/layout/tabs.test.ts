@@ -2,8 +2,7 @@ import { describe, expect, it } from 'vitest'
 import { tabsAfterClose, tabsAfterNavigation, type Tab } from './tabs'
 
 const target = (name: string) => ({ name, title: name.toUpperCase(), icon: 'icon-home' })
-const open = (names: string[], tabMode = true) =>
-  names.reduce<Tab[]>((tabs, name) => tabsAfterNavigation(tabs, target(name), tabMode), [])
+const open = (names: string[], tabMode = true) => names.reduce<Tab[]>((tabs, name) => tabsAfterNavigation(tabs, target(name), tabMode), [])
 
 describe('tabs', () => {
   it('adds a new page at the end and selects it', () => {

@@ -37,7 +37,7 @@ describe('textOnlyRules', () => {
     return Array.from(sheet.cssRules)
   }
 
-  it('keeps the faces and the body\'s text properties, never its box or the rules for what it holds', () => {
+  it("keeps the faces and the body's text properties, never its box or the rules for what it holds", () => {
     const css = textOnlyRules(
       rulesOf(`@font-face { font-family: "Heti Song"; src: local("Songti SC") }
         .heti { max-width: 42em; font-size: 16px; line-height: 1.5; letter-spacing: .02em }

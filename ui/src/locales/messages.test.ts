@@ -30,7 +30,7 @@ describe('message tables', () => {
     }
   })
 
-  it('loads a tool page\'s tables only with the page', async () => {
+  it("loads a tool page's tables only with the page", async () => {
     expect(Object.keys(sources).some((p) => p.startsWith('/src/views/sym/'))).toBe(false)
     expect(Object.keys(sources)).toEqual(expect.arrayContaining(['/src/locales/en-US.ts', '/src/views/setting/locales/zh-TW.ts']))
     setLocale('en-US')
@@ -50,7 +50,7 @@ describe('message tables', () => {
       '/src/views/a/locales/en-US.ts': { 'a.x': 'A' },
       '/src/locales/en-US.ts': { 'frame.x': 'F', 'a.x': 'frame' },
       '/src/locales/zh-CN.ts': { 'frame.x': '框' },
-      '/src/views/a/locales/README.ts': { 'ignored': 'yes' },
+      '/src/views/a/locales/README.ts': { ignored: 'yes' },
     })
     expect(merged['en-US']).toEqual({ 'frame.x': 'F', 'a.x': 'A' })
     expect(merged['zh-CN']).toEqual({ 'frame.x': '框' })

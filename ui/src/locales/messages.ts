@@ -39,7 +39,6 @@ export const sources: Record<string, MessageTable> = {
 }
 
 /** The tool pages' tables, loaded on demand. */
-export const pageSources = import.meta.glob<MessageTable>(
-  ['/src/views/*/locales/{zh-CN,zh-TW,en-US}.ts', '!/src/views/setting/**'],
-  { import: 'default' },
-)
+export const pageSources = import.meta.glob<MessageTable>(['/src/views/*/locales/{zh-CN,zh-TW,en-US}.ts', '!/src/views/setting/**'], {
+  import: 'default',
+})

@@ -17,7 +17,9 @@ describe('registry', () => {
     expect(routes[0]).toMatchObject({ path: '/', redirect: '/home' })
     expect(routes.at(-1)?.children?.[0].name).toBe('notFound')
     const hiddenJson = routes.map((r) =>
-      r.children?.[0].name === 'json-editor' ? { ...r, children: [{ ...r.children[0], meta: { ...r.children[0].meta, hidden: true } }] } : r,
+      r.children?.[0].name === 'json-editor'
+        ? { ...r, children: [{ ...r.children[0], meta: { ...r.children[0].meta, hidden: true } }] }
+        : r,
     )
     expect(names(menuEntries(hiddenJson))).toEqual(REGISTRY_ORDER.filter((n) => n !== 'json-editor'))
   })

@@ -4,12 +4,36 @@
 // the menu rules are shown on them. Tools added later only append to the registry.
 export const OWN_TOOLS: [path: string, container: string, name: string, order: number, locale: string, keyword: string, icon: string][] = [
   ['/home', 'home-parent', 'home', -1, 'menu.home', 'home, 首页, 主页, 首頁, 主頁', 'icon-home'],
-  ['/json', 'json-editors', 'json-editor', 10, 'menu.json.editor', 'json, editor, 编辑器, format, 格式化, beautify, 美化, minify, 压缩, minifier, 压缩器, formatter, 格式化器, beautifier, 美化器', 'icon-code-block'],
-  ['/sql', 'sql-editors', 'sql-editor', 20, 'menu.sql.editor', 'sql, editor, 编辑器, format, 格式化, beautify, 美化, minify, 压缩, minifier, 压缩器, formatter, 格式化器, beautifier, 美化器', 'icon-code-sandbox'],
+  [
+    '/json',
+    'json-editors',
+    'json-editor',
+    10,
+    'menu.json.editor',
+    'json, editor, 编辑器, format, 格式化, beautify, 美化, minify, 压缩, minifier, 压缩器, formatter, 格式化器, beautifier, 美化器',
+    'icon-code-block',
+  ],
+  [
+    '/sql',
+    'sql-editors',
+    'sql-editor',
+    20,
+    'menu.sql.editor',
+    'sql, editor, 编辑器, format, 格式化, beautify, 美化, minify, 压缩, minifier, 压缩器, formatter, 格式化器, beautifier, 美化器',
+    'icon-code-sandbox',
+  ],
   ['/text-diff', 'text-diffs', 'text-diff', 30, 'menu.diff', '文本, 差异, 对比, diff, text, compare', 'icon-copy'],
   ['/cron', 'cron-executors', 'cron-executor', 40, 'menu.cron', 'cron, crontab, 定时任务, 任务调度', 'icon-schedule'],
   ['/base-convert', 'base-converts', 'base-convert', 50, 'menu.base-convert', 'base, 进制, 转换, convert', 'icon-brush'],
-  ['/timestamp-convert', 'timestamp-converts', 'timestamp-convert', 60, 'menu.timestamp-convert', 'timestamp, 时间戳, 转换, convert', 'icon-calendar-clock'],
+  [
+    '/timestamp-convert',
+    'timestamp-converts',
+    'timestamp-convert',
+    60,
+    'menu.timestamp-convert',
+    'timestamp, 时间戳, 转换, convert',
+    'icon-calendar-clock',
+  ],
   ['/url-coder', 'url-coders', 'url-coder', 70, 'menu.url-coder', 'url, encode, decode, 编码, 解码', 'icon-code'],
   ['/currency', 'currency-converts', 'currency', 80, 'menu.currency', 'coin, currency, 汇率, 转换, convert', 'icon-relation'],
   ['/git-statistic', 'git-statistic', 'git-statistics', 90, 'menu.git-statistic', 'git, statistics, 统计, 代码, code', 'icon-gitlab'],
@@ -20,7 +44,6 @@ export const OWN_TOOLS: [path: string, container: string, name: string, order: n
   ['/xml', 'xml-formats', 'xml-format', 150, 'menu.xml', 'xml, 格式化, 压缩, compress,格式化, format', 'icon-font-xml'],
   ['/sym', 'symmetric-encrypts', 'sym', 160, 'menu.sym', 'sym,对称,加密,解密', 'icon-font-symmetric-encryption'],
 ]
-
 
 /** The own tools' page names, in menu order. */
 export const OWN_NAMES: readonly string[] = OWN_TOOLS.map((tool) => tool[2])

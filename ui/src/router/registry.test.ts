@@ -12,13 +12,13 @@ const folderOf = (path: string) => path.split('/')[3]
 const english = import.meta.glob<Record<string, string>>('/src/views/*/locales/en-US.ts', { eager: true, import: 'default' })
 
 describe('registry', () => {
-  it('starts with the program\'s tools, in this order and with these members, none hidden', () => {
+  it("starts with the program's tools, in this order and with these members, none hidden", () => {
     const row = (e: ToolEntry) => [e.path, e.container, e.name, e.meta.order, e.meta.locale, e.meta.keyword, e.meta.icon]
     expect(registry.slice(0, OWN_TOOLS.length).map(row)).toEqual(OWN_TOOLS)
     expect(registry.filter((e) => e.meta.hidden)).toEqual([])
   })
 
-  it('lists every tool folder once, under the folder\'s name', () => {
+  it("lists every tool folder once, under the folder's name", () => {
     const byFolder = Object.entries(folders).map(([path, entry]) => [folderOf(path), entry.name])
     for (const [folder, name] of byFolder) expect(name, `views/${folder}/index.ts`).toBe(folder)
     expect(new Set(registry)).toEqual(new Set(Object.values(folders)))
@@ -35,7 +35,8 @@ describe('registry', () => {
 
   it('has a title in every language for every tool', () => {
     for (const entry of registry) {
-      for (const language of LOCALES) expect(translateIn(language, entry.meta.locale), `${entry.name} ${language}`).not.toBe(entry.meta.locale)
+      for (const language of LOCALES)
+        expect(translateIn(language, entry.meta.locale), `${entry.name} ${language}`).not.toBe(entry.meta.locale)
     }
   })
 

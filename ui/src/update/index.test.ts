@@ -2,7 +2,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { CheckUpdateResult, DownloadProgress } from '@/bridge/update'
 import { checkUpdate, checkingClosed, downloadClosed, startDownload, updateDialogs, type CheckDeps } from '.'
 
-
 const newer: CheckUpdateResult = { hasUpdate: true, version: '1.2.0', conf: { version: '1.2.0', update: { url: 'u' } } }
 const same: CheckUpdateResult = { hasUpdate: false, version: '1.1.4', conf: {} }
 const failed: CheckUpdateResult = { hasUpdate: false, version: '', conf: {} }

@@ -174,10 +174,9 @@ test('installing downloads with progress to success and offers the restart', asy
   await expect(download).toBeVisible()
   await expect(page.getByTestId('update-download-status')).toHaveText('Download updates...')
   await expect(page.getByTestId('update-download-sizes')).toHaveText(/ of 40\d kB$/)
-  await expect(page.getByTestId('update-download-status')).toHaveText(
-    'Download completed, restart the application to take effect',
-    { timeout: 15_000 },
-  )
+  await expect(page.getByTestId('update-download-status')).toHaveText('Download completed, restart the application to take effect', {
+    timeout: 15_000,
+  })
   await expect(page.getByTestId('update-restart')).toBeVisible()
   await expect(page.getByTestId('update-download-sizes')).toHaveText(/^(40\d kB) of \1$/)
   expect(existsSync(join(folder, 'quorvane.tmp'))).toBe(true)

@@ -54,7 +54,7 @@ export default {
   'cli.timestamp': '时间戳或日期时间的六种读法（默认：现在）',
   'cli.timestamp.--offset': '显示时间所用的 UTC 时差（默认 +08:00）',
   'cli.url': '对 URL 组件做百分号编码或解码',
-  'cli.url.encode': '除 A–Z a–z 0–9 - _ . ! ~ * \' ( ) 外的字符写成 %XX',
+  'cli.url.encode': "除 A–Z a–z 0–9 - _ . ! ~ * ' ( ) 外的字符写成 %XX",
   'cli.url.decode': '把每个 %XX 还原为字符',
   'cli.regex': '正则表达式的匹配，每行一个，或每个匹配套用模板',
   'cli.regex.--template': '每个匹配的文本：$0 为匹配，$1… 为分组，\\n 为换行',

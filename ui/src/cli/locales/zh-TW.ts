@@ -54,7 +54,7 @@ export default {
   'cli.timestamp': '時間戳記或日期時間的六種讀法（預設：現在）',
   'cli.timestamp.--offset': '顯示時間所用的 UTC 時差（預設 +08:00）',
   'cli.url': '對 URL 元件做百分號編碼或解碼',
-  'cli.url.encode': '除 A–Z a–z 0–9 - _ . ! ~ * \' ( ) 外的字元寫成 %XX',
+  'cli.url.encode': "除 A–Z a–z 0–9 - _ . ! ~ * ' ( ) 外的字元寫成 %XX",
   'cli.url.decode': '把每個 %XX 還原為字元',
   'cli.regex': '正規表示式的比對結果，每行一個，或每個比對套用範本',
   'cli.regex.--template': '每個比對的文字：$0 為比對，$1… 為群組，\\n 為換行',

@@ -18,14 +18,27 @@ const list = (value: unknown): string[] =>
 /** The table as text: a header, one row per author and its extensions indented below. */
 export function tableText(rows: TableRow[]): string {
   const lines: string[][] = [
-    [messages['git.statistics.author'], messages['git.statistics.add.line'], messages['git.statistics.delete.line'], messages['git.statistics.commit.count']],
+    [
+      messages['git.statistics.author'],
+      messages['git.statistics.add.line'],
+      messages['git.statistics.delete.line'],
+      messages['git.statistics.commit.count'],
+    ],
   ]
   for (const row of rows) {
     lines.push([row.author, String(row.add), String(row.delete), commitCountText(row)])
-    for (const child of row.children ?? []) lines.push([`  ${child.author}`, String(child.add), String(child.delete), commitCountText(child)])
+    for (const child of row.children ?? [])
+      lines.push([`  ${child.author}`, String(child.add), String(child.delete), commitCountText(child)])
   }
   const widths = lines[0].map((_, column) => Math.max(...lines.map((line) => line[column].length)))
-  return lines.map((line) => line.map((cell, column) => (column === 0 ? cell.padEnd(widths[0]) : cell.padStart(widths[column]))).join('  ').trimEnd()).join('\n')
+  return lines
+    .map((line) =>
+      line
+        .map((cell, column) => (column === 0 ? cell.padEnd(widths[0]) : cell.padStart(widths[column])))
+        .join('  ')
+        .trimEnd(),
+    )
+    .join('\n')
 }
 
 export const run: Runner = async ({ args, options, t }) => {
@@ -40,7 +53,8 @@ export const run: Runner = async ({ args, options, t }) => {
   const wanted = (options.author as string[] | undefined) ?? []
 
   const state: StatisticsState = { form, branches: [], authors: [], rows: [], loading: false }
-  const call = <T>(method: string, ...callArgs: unknown[]) => Promise.resolve(host.call(`git_statistics.GitStatistics.${method}`, callArgs) as T)
+  const call = <T>(method: string, ...callArgs: unknown[]) =>
+    Promise.resolve(host.call(`git_statistics.GitStatistics.${method}`, callArgs) as T)
   const flow = new RefreshFlow(state, {
     isFileExist: (path) => Promise.resolve(host.call('utils.Files.IsFileExist', [path]) as boolean),
     branchList: (dir) => call<string[]>('BranchList', '', dir),
@@ -59,4 +73,3 @@ export const run: Runner = async ({ args, options, t }) => {
   if (!state.form.branch) throw new InputError(t('cli.git-stats.noBranch'))
   return options.csv ? toCsv(state.rows) : tableText(state.rows)
 }
-

@@ -12,7 +12,8 @@ export const run: Runner = ({ args, options, readText, t }) => {
     throw new InputError(t('cli.regex.invalid', { reason: e instanceof Error ? e.message : String(e) }))
   }
   const matches = findMatches(readText(file), pattern)
-  const output = typeof options.template === 'string' ? outputText(matches, options.template) : matches.map((m) => `${m.groups[0]}\n`).join('')
+  const output =
+    typeof options.template === 'string' ? outputText(matches, options.template) : matches.map((m) => `${m.groups[0]}\n`).join('')
   // Text ends with a line end; a template's output usually brings its own.
   return { stdout: output === '' || output.endsWith('\n') ? output : `${output}\n`, status: 0 }
 }

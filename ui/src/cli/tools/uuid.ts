@@ -24,8 +24,7 @@ export const run: Runner = ({ action, args, options }) => {
   const count = Number(options.count ?? '1')
   if (!Number.isInteger(count) || count < 1 || count > MAX_COUNT) throw new UsageError('cli.uuid.count', { max: String(MAX_COUNT) })
   const kind = (options.kind ?? 'v4') as Kind
-  return generate(
-    { kind, count, upper: Boolean(options.upper), hyphens: !options['no-hyphens'] },
-    (bytes) => host.randomBytes(bytes),
-  ).join('\n')
+  return generate({ kind, count, upper: Boolean(options.upper), hyphens: !options['no-hyphens'] }, (bytes) => host.randomBytes(bytes)).join(
+    '\n',
+  )
 }

@@ -110,11 +110,15 @@ export async function loadRemote(options: RemoteOptions): Promise<EditorRuntime>
       'vs/nls': { availableLanguages: { '*': language } },
     })
     return new Promise<EditorRuntime>((resolve, reject) => {
-      amd(['vs/editor/editor.main'], () => {
-        const runtime = (window as unknown as { monaco?: EditorRuntime }).monaco
-        if (runtime) resolve(runtime)
-        else reject(new Error('remote editor did not start'))
-      }, reject)
+      amd(
+        ['vs/editor/editor.main'],
+        () => {
+          const runtime = (window as unknown as { monaco?: EditorRuntime }).monaco
+          if (runtime) resolve(runtime)
+          else reject(new Error('remote editor did not start'))
+        },
+        reject,
+      )
     })
   })()
   let timer: ReturnType<typeof setTimeout> | undefined

@@ -6,6 +6,5 @@ export type EditorRuntime = Omit<typeof Monaco, 'lsp' | 'css' | 'html' | 'json' 
 export type CodeEditor = Monaco.editor.IStandaloneCodeEditor
 export type DiffEditor = Monaco.editor.IStandaloneDiffEditor
 export type AnyEditor = CodeEditor | DiffEditor
-export type EditorOptions = Monaco.editor.IStandaloneEditorConstructionOptions &
-  Monaco.editor.IDiffEditorConstructionOptions
+export type EditorOptions = Monaco.editor.IStandaloneEditorConstructionOptions & Monaco.editor.IDiffEditorConstructionOptions
 export type { Monaco }

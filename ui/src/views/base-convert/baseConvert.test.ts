@@ -1,5 +1,16 @@
 import { describe, expect, it } from 'vitest'
-import { INITIAL_SOURCE, SHOWN_CHARS, shownText, INITIAL_TARGETS, INITIAL_VALUE, RADICES, convertRows, radixOptions, readValue, writeValue } from './baseConvert'
+import {
+  INITIAL_SOURCE,
+  SHOWN_CHARS,
+  shownText,
+  INITIAL_TARGETS,
+  INITIAL_VALUE,
+  RADICES,
+  convertRows,
+  radixOptions,
+  readValue,
+  writeValue,
+} from './baseConvert'
 
 const convert = (value: string, from: number, to: number) => writeValue(readValue(value, from), to)
 

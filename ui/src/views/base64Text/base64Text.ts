@@ -74,12 +74,7 @@ export function runDelay(before: string | undefined, now: string): number {
 export const WORKER_THRESHOLD = 256 * 1024
 
 /** The output for an input: the converted text, or the failure text of the action. */
-export function convert(
-  action: Action,
-  input: string,
-  stripPrefix: boolean,
-  translate: (key: string) => string,
-): string {
+export function convert(action: Action, input: string, stripPrefix: boolean, translate: (key: string) => string): string {
   if (input === '') return ''
   try {
     return convertOrThrow(action, input, stripPrefix)

@@ -4,7 +4,14 @@ import { contrast, ratioText, readColor } from './color'
 describe('reading a colour', () => {
   it.each([
     ['#abc', '#aabbcc', 'rgb(170, 187, 204)', 'hsl(210, 25%, 73%)', 'hwb(210 67% 20%)', 'device-cmyk(17% 8% 0% 20%)'],
-    ['#AABBCC80', '#aabbcc80', 'rgba(170, 187, 204, 0.5)', 'hsla(210, 25%, 73%, 0.5)', 'hwb(210 67% 20% / 0.5)', 'device-cmyk(17% 8% 0% 20% / 0.5)'],
+    [
+      '#AABBCC80',
+      '#aabbcc80',
+      'rgba(170, 187, 204, 0.5)',
+      'hsla(210, 25%, 73%, 0.5)',
+      'hwb(210 67% 20% / 0.5)',
+      'device-cmyk(17% 8% 0% 20% / 0.5)',
+    ],
     ['rgb(255 0 0)', '#ff0000', 'rgb(255, 0, 0)', 'hsl(0, 100%, 50%)', 'hwb(0 0% 0%)', 'device-cmyk(0% 100% 100% 0%)'],
     ['hsl(120deg 100% 25%)', '#008000', 'rgb(0, 128, 0)', 'hsl(120, 100%, 25%)', 'hwb(120 0% 50%)', 'device-cmyk(100% 0% 100% 50%)'],
     ['hwb(240 0% 0%)', '#0000ff', 'rgb(0, 0, 255)', 'hsl(240, 100%, 50%)', 'hwb(240 0% 0%)', 'device-cmyk(100% 100% 0% 0%)'],

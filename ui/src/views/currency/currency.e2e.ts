@@ -44,7 +44,10 @@ const column = (page: Page, n: number) => page.getByTestId('currency-table').loc
 
 async function chooseSource(page: Page, code: string) {
   await page.getByTestId('currency-source').click()
-  await page.locator('.arco-select-option:not(.arco-select-option-multiple)', { hasText: `(${code})` }).first().click()
+  await page
+    .locator('.arco-select-option:not(.arco-select-option-multiple)', { hasText: `(${code})` })
+    .first()
+    .click()
 }
 
 test('converts with the service from the settings, keeps rows on failures and converts all on Select All', async ({ app, page, rates }) => {

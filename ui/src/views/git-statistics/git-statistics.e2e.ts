@@ -82,13 +82,15 @@ test('a typed folder loads branch, authors and counts; detail and CSV export', a
     const target = join(root, 'out.csv')
     appPage.once('dialog', (dialog) => void dialog.accept(target))
     await appPage.getByTestId('git-export').click()
-    await expect.poll(() => {
-      try {
-        return readFileSync(target, 'utf8')
-      } catch {
-        return ''
-      }
-    }).toBe('Ann Lee,6,1,2\n"Smith, John",2,0,1')
+    await expect
+      .poll(() => {
+        try {
+          return readFileSync(target, 'utf8')
+        } catch {
+          return ''
+        }
+      })
+      .toBe('Ann Lee,6,1,2\n"Smith, John",2,0,1')
   } finally {
     rmSync(root, { recursive: true, force: true })
   }

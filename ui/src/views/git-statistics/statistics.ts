@@ -67,9 +67,7 @@ export function csvField(value: string | number): string {
 
 /** One line per author row (no header, no extension rows, no final line feed). */
 export function toCsv(rows: TableRow[]): string {
-  return rows
-    .map((row) => [row.author, row.add, row.delete, row.commits?.length ?? 0].map(csvField).join(','))
-    .join('\n')
+  return rows.map((row) => [row.author, row.add, row.delete, row.commits?.length ?? 0].map(csvField).join(',')).join('\n')
 }
 
 /** A cell of tab-separated text: tabs and line breaks inside it become spaces. */
@@ -143,9 +141,7 @@ export function detailRows(commits: Commit[], merge: boolean, sort: DetailSort):
     }))
   }
   const sorted =
-    sort === 'date'
-      ? [...rows].sort((a, b) => dateValue(b.date) - dateValue(a.date))
-      : [...rows].sort((a, b) => b.added - a.added)
+    sort === 'date' ? [...rows].sort((a, b) => dateValue(b.date) - dateValue(a.date)) : [...rows].sort((a, b) => b.added - a.added)
   return sorted.map((row, i) => ({ ...row, number: i + 1 }))
 }
 

@@ -4,7 +4,18 @@
 import type { HashOptions, HashProgress, HashResult } from '@/bridge/hash'
 
 /** The algorithms in the order the back end lists them. */
-export const ALGORITHMS = ['MD5', 'SHA-1', 'SHA-224', 'SHA-256', 'SHA-384', 'SHA-512', 'SHA3-256', 'SHA3-512', 'BLAKE2b-512', 'CRC-32'] as const
+export const ALGORITHMS = [
+  'MD5',
+  'SHA-1',
+  'SHA-224',
+  'SHA-256',
+  'SHA-384',
+  'SHA-512',
+  'SHA3-256',
+  'SHA3-512',
+  'BLAKE2b-512',
+  'CRC-32',
+] as const
 
 export type Format = 'hex' | 'HEX' | 'base64'
 export type KeyEncoding = 'text' | 'hex'

@@ -34,9 +34,19 @@ describe('decoding', () => {
 
   it('follows the rules for numbers, unknown names and missing semicolons', () => {
     const cases = [
-      '&#65;&#x42;&#X43;', '&#0;', '&#x80;&#x9F;', '&#xD800;', '&#x110000;', '&#99999999999;',
-      '&amp &ampx &amp;x', '&notit; &notin; &noti', '&copy2 &COPY &Copy;', '&unknown; & &; &#; &#x;',
-      '&lt&gt&quot&apos;', 'a&b=c&d', '&AElig &aelig',
+      '&#65;&#x42;&#X43;',
+      '&#0;',
+      '&#x80;&#x9F;',
+      '&#xD800;',
+      '&#x110000;',
+      '&#99999999999;',
+      '&amp &ampx &amp;x',
+      '&notit; &notin; &noti',
+      '&copy2 &COPY &Copy;',
+      '&unknown; & &; &#; &#x;',
+      '&lt&gt&quot&apos;',
+      'a&b=c&d',
+      '&AElig &aelig',
     ]
     const expected = JSON.parse(
       python('import html, json, sys; print(json.dumps([html.unescape(l) for l in json.load(sys.stdin)]))', JSON.stringify(cases)),

@@ -8,7 +8,8 @@ export default defineTool({
   meta: {
     order: 10,
     locale: 'menu.json.editor',
-    keyword: 'json, editor, 编辑器, format, 格式化, beautify, 美化, minify, 压缩, minifier, 压缩器, formatter, 格式化器, beautifier, 美化器',
+    keyword:
+      'json, editor, 编辑器, format, 格式化, beautify, 美化, minify, 压缩, minifier, 压缩器, formatter, 格式化器, beautifier, 美化器',
     icon: 'icon-code-block',
   },
   component: () => import('./JsonEditorView.vue'),

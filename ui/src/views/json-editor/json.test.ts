@@ -45,9 +45,7 @@ describe('format', () => {
 
   it('gives the sample back from its compressed form, in the line break asked for', () => {
     expect(format(compress(SAMPLE)!, twoSpaces('\r\n'))).toBe(SAMPLE.slice(0, -2))
-    expect(format(compress(SAMPLE)!, { tabSize: 4, insertSpaces: false, eol: '\n' })).toBe(
-      JSON.stringify(JSON.parse(SAMPLE), null, '\t'),
-    )
+    expect(format(compress(SAMPLE)!, { tabSize: 4, insertSpaces: false, eol: '\n' })).toBe(JSON.stringify(JSON.parse(SAMPLE), null, '\t'))
   })
 
   it.each(REINDENT_CASES)('keeps empty containers, strings, comments and literals as the editor does: %j', (input, want) => {
@@ -58,7 +56,9 @@ describe('format', () => {
   it('keeps comments where the editor keeps them, and empty containers', () => {
     const input = '{"a": 1, // one\n"b": [2 /* block */, {}], "c": {"d": [ ]}\n} // tail'
     expect(format(input, twoSpaces('\n'))).toBe(
-      ['{', '  "a": 1, // one', '  "b": [', '    2 /* block */,', '    {}', '  ],', '  "c": {', '    "d": []', '  }', '} // tail'].join('\n'),
+      ['{', '  "a": 1, // one', '  "b": [', '    2 /* block */,', '    {}', '  ],', '  "c": {', '    "d": []', '  }', '} // tail'].join(
+        '\n',
+      ),
     )
   })
 
@@ -67,7 +67,7 @@ describe('format', () => {
   it.each([
     ['one line', '{"a":[1,2],"b":{}}'],
     ['CR LF lines with comments', '{\r\n"a": 1, // one\r\n"b": /* two\r\nlines */ 2\r\n}'],
-  ])('is the editor formatter\'s text in the document\'s line break: %s', (_, text) => {
+  ])("is the editor formatter's text in the document's line break: %s", (_, text) => {
     const viaLf = format(text, twoSpaces('\n')).replace(/\r?\n/g, '\r\n')
     expect(format(text, twoSpaces('\r\n'))).toBe(viaLf)
   })

@@ -23,7 +23,9 @@ test('converts both ways with the chosen indent and names the place of an error'
   // The other way: the YAML becomes the source.
   await page.getByTestId('yaml-yaml-to-json').click()
   await expect.poll(() => editorText(source)).toContain('tags:')
-  await expect.poll(() => editorText(target)).toBe('{\n    "name": "q",\n    "tags": [\n        "a",\n        "yes"\n    ],\n    "num": {\n        "x": 1\n    }\n}')
+  await expect
+    .poll(() => editorText(target))
+    .toBe('{\n    "name": "q",\n    "tags": [\n        "a",\n        "yes"\n    ],\n    "num": {\n        "x": 1\n    }\n}')
 
   await setText(source, 'a: 1\nb: [1, 2\n')
   await expect(page.getByTestId('yaml-error')).toContainText('YAML error at line')
@@ -38,6 +40,12 @@ test('a pasted document of one long line is shown plain, and converted', async (
   const items = Array.from({ length: 20_000 }, (_, i) => ({ id: i, name: `item ${i}`, tags: ['a', 'yes'] }))
   await setText(source, JSON.stringify({ items }))
   // Colouring a line of a megabyte would hold the page for seconds.
-  expect(await source.evaluate((el) => (el as unknown as { quorvaneEditor: { getModel(): { getLanguageId(): string } } }).quorvaneEditor.getModel().getLanguageId())).toBe('plaintext')
-  await expect.poll(() => editorText(target), { timeout: 20_000 }).toMatch(/^items:\n {2}- id: 0\n {4}name: item 0\n {4}tags:\n {6}- a\n {6}- "yes"\n/)
+  expect(
+    await source.evaluate((el) =>
+      (el as unknown as { quorvaneEditor: { getModel(): { getLanguageId(): string } } }).quorvaneEditor.getModel().getLanguageId(),
+    ),
+  ).toBe('plaintext')
+  await expect
+    .poll(() => editorText(target), { timeout: 20_000 })
+    .toMatch(/^items:\n {2}- id: 0\n {4}name: item 0\n {4}tags:\n {6}- a\n {6}- "yes"\n/)
 })

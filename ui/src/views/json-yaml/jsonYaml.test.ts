@@ -14,7 +14,10 @@ describe('JSON to YAML', () => {
 
   it('quotes what YAML would read as something else', () => {
     const result = jsonToYaml('["010", "true", "null", "1e3", "", "a: b", "- x", "#c", " lead"]', 2)
-    expect(result.ok && yamlToJson(result.text, 2)).toEqual({ ok: true, text: JSON.stringify(['010', 'true', 'null', '1e3', '', 'a: b', '- x', '#c', ' lead'], null, 2) })
+    expect(result.ok && yamlToJson(result.text, 2)).toEqual({
+      ok: true,
+      text: JSON.stringify(['010', 'true', 'null', '1e3', '', 'a: b', '- x', '#c', ' lead'], null, 2),
+    })
   })
 
   it.each([
@@ -34,7 +37,10 @@ describe('YAML to JSON', () => {
   })
 
   it('expands anchors and writes with the chosen indent', () => {
-    expect(yamlToJson('base: &b {x: 1}\nuse: *b\n', 4)).toEqual({ ok: true, text: '{\n    "base": {\n        "x": 1\n    },\n    "use": {\n        "x": 1\n    }\n}' })
+    expect(yamlToJson('base: &b {x: 1}\nuse: *b\n', 4)).toEqual({
+      ok: true,
+      text: '{\n    "base": {\n        "x": 1\n    },\n    "use": {\n        "x": 1\n    }\n}',
+    })
     expect(yamlToJson('just text', 2)).toEqual({ ok: true, text: '"just text"' })
   })
 
@@ -51,13 +57,22 @@ describe('YAML to JSON', () => {
 
   it('refuses a document that expands beyond reason', () => {
     const bomb = ['a: &a ["x","x","x","x","x","x","x","x","x"]']
-    for (let i = 1; i < 9; i++) bomb.push(`${String.fromCharCode(97 + i)}: &${String.fromCharCode(97 + i)} [${Array(9).fill(`*${String.fromCharCode(96 + i)}`).join(',')}]`)
+    for (let i = 1; i < 9; i++)
+      bomb.push(
+        `${String.fromCharCode(97 + i)}: &${String.fromCharCode(97 + i)} [${Array(9)
+          .fill(`*${String.fromCharCode(96 + i)}`)
+          .join(',')}]`,
+      )
     expect(yamlToJson(bomb.join('\n'), 2)).toMatchObject({ ok: false })
   })
 
   it('agrees with PyYAML on block documents that both versions read alike', () => {
-    const yaml = 'server:\n  host: example.org\n  ports: [80, 443]\n  tls: true\nusers:\n  - name: "A B"\n    roles: [admin, dev]\n  - name: C\n    note: |\n      two\n      lines\n'
-    const reference = execFileSync('/usr/bin/python3', ['-c', 'import sys, json, yaml; print(json.dumps(yaml.safe_load(sys.stdin)))'], { input: yaml, encoding: 'utf8' })
+    const yaml =
+      'server:\n  host: example.org\n  ports: [80, 443]\n  tls: true\nusers:\n  - name: "A B"\n    roles: [admin, dev]\n  - name: C\n    note: |\n      two\n      lines\n'
+    const reference = execFileSync('/usr/bin/python3', ['-c', 'import sys, json, yaml; print(json.dumps(yaml.safe_load(sys.stdin)))'], {
+      input: yaml,
+      encoding: 'utf8',
+    })
     const result = convert('yaml-to-json', yaml, 2)
     expect(result.ok && JSON.parse(result.text)).toEqual(JSON.parse(reference))
   })

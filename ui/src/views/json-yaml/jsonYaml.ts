@@ -10,8 +10,7 @@ export type Direction = 'json-to-yaml' | 'yaml-to-json'
 export type Indent = 2 | 4
 
 export type Conversion =
-  | { ok: true; text: string }
-  | { ok: false; errorKey: 'yaml.json.error' | 'yaml.yaml.error'; detail: string; line: number; column: number }
+  { ok: true; text: string } | { ok: false; errorKey: 'yaml.json.error' | 'yaml.yaml.error'; detail: string; line: number; column: number }
 
 /** The 1-based line and column of a character offset in a text. */
 function position(text: string, offset: number): { line: number; column: number } {

@@ -29,7 +29,8 @@ export interface DecodedToken {
   times: TimeClaim[]
 }
 
-export type DecodeResult = { ok: true; token: DecodedToken } | { ok: false; errorKey: DecodeError; part?: 'header' | 'payload' | 'signature' }
+export type DecodeResult =
+  { ok: true; token: DecodedToken } | { ok: false; errorKey: DecodeError; part?: 'header' | 'payload' | 'signature' }
 
 const BASE64URL = /^[A-Za-z0-9_-]*$/
 
@@ -62,7 +63,10 @@ function jsonPart(part: string): PartResult {
 
 export function decodeToken(input: string): DecodeResult {
   // Tokens are often pasted with a "Bearer " prefix or a line break.
-  const token = input.trim().replace(/^bearer\s+/i, '').replace(/\s+/g, '')
+  const token = input
+    .trim()
+    .replace(/^bearer\s+/i, '')
+    .replace(/\s+/g, '')
   if (!token) return { ok: false, errorKey: 'jwt.error.empty' }
   const parts = token.split('.')
   if (parts.length === 5) return { ok: false, errorKey: 'jwt.error.encrypted' }

@@ -53,10 +53,9 @@ test('a text too long for the level opens one dialog naming the level and its li
   await openPage(appPage)
   await text(appPage).fill('a'.repeat(3000))
   const dialog = appPage.locator('.qrcode-too-long')
-  await expect(dialog).toContainText(
-    'Content is too long, QR code cannot be generated, error correction level L Limit length to 2953',
-    { timeout: 10_000 },
-  )
+  await expect(dialog).toContainText('Content is too long, QR code cannot be generated, error correction level L Limit length to 2953', {
+    timeout: 10_000,
+  })
   await text(appPage).press('End')
   await text(appPage).pressSequentially('bb')
   await appPage.waitForTimeout(400)
@@ -94,9 +93,7 @@ test('reads codes from files, and exported codes read back', async ({ app, appPa
   })
   await appPage.getByTestId('qrcode-save').click()
   await asked
-  await expect
-    .poll(() => existsSync(exported) && readFileSync(exported).subarray(1, 4).toString(), { timeout: 10_000 })
-    .toBe('PNG')
+  await expect.poll(() => existsSync(exported) && readFileSync(exported).subarray(1, 4).toString(), { timeout: 10_000 }).toBe('PNG')
   // The exported picture is the one shown, margin and all.
   const shown = (await imageSrc(appPage))!.replace(/^data:image\/png;base64,/, '')
   expect(readFileSync(exported).toString('base64')).toBe(shown)

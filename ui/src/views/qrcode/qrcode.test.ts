@@ -1,15 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import QRCode from 'easyqrcodejs'
-import {
-  LIMITS,
-  Regenerator,
-  generatorOptions,
-  initialOptions,
-  tooLongContent,
-  tooLongLimit,
-  clearMargin,
-  type Level,
-} from './qrcode'
+import { LIMITS, Regenerator, generatorOptions, initialOptions, tooLongContent, tooLongLimit, clearMargin, type Level } from './qrcode'
 import en from './locales/en-US'
 
 const t = (key: string) => (en as Record<string, string>)[key] ?? key
@@ -18,7 +9,10 @@ const t = (key: string) => (en as Record<string, string>)[key] ?? key
 function refusal(text: string, level: Level): string {
   const box = document.createElement('div')
   try {
-    new QRCode(box, generatorOptions(text, { ...initialOptions(), level }, () => {}))
+    new QRCode(
+      box,
+      generatorOptions(text, { ...initialOptions(), level }, () => {}),
+    )
   } catch (e) {
     return (e as Error).message
   }

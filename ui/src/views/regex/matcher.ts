@@ -12,8 +12,7 @@ export class Matcher {
   private running: { id: number; timer: ReturnType<typeof setTimeout>; done: (r: MatchResult | undefined) => void } | undefined
 
   constructor(
-    private readonly newWorker: () => Worker = () =>
-      new Worker(new URL('./regex.worker.ts', import.meta.url), { type: 'module' }),
+    private readonly newWorker: () => Worker = () => new Worker(new URL('./regex.worker.ts', import.meta.url), { type: 'module' }),
     private readonly limitMs = TIME_LIMIT_MS,
   ) {}
 

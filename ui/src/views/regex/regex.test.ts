@@ -10,8 +10,18 @@ describe('matching', () => {
     expect(matches).toHaveLength(11)
     expect(matches[0].groups).toEqual(['Android 4.0', 'Android', '4.0'])
     expect(outputText(matches, INITIAL_TEMPLATE).split('\n')).toEqual([
-      'Android-4.0', 'Android-4.1', 'Android-4.4', 'Android-5.0', 'Android-6.0', 'Android-7.0',
-      'Android-8.0', 'Android-9.0', 'Android-10', 'Android-11', 'Android-12', '',
+      'Android-4.0',
+      'Android-4.1',
+      'Android-4.4',
+      'Android-5.0',
+      'Android-6.0',
+      'Android-7.0',
+      'Android-8.0',
+      'Android-9.0',
+      'Android-10',
+      'Android-11',
+      'Android-12',
+      '',
     ])
   })
 
@@ -29,16 +39,53 @@ describe('matching', () => {
 
   it.each([
     // Case is always ignored.
-    ['Android android ANDROID', 'android', [[1, 1, 1, 8, 'Android'], [1, 9, 1, 16, 'android'], [1, 17, 1, 24, 'ANDROID']]],
+    [
+      'Android android ANDROID',
+      'android',
+      [
+        [1, 1, 1, 8, 'Android'],
+        [1, 9, 1, 16, 'android'],
+        [1, 17, 1, 24, 'ANDROID'],
+      ],
+    ],
     // ^ anchors at each line's start.
-    ['1a\n2b\nc3', '^\\d', [[1, 1, 1, 2, '1'], [2, 1, 2, 2, '2']]],
+    [
+      '1a\n2b\nc3',
+      '^\\d',
+      [
+        [1, 1, 1, 2, '1'],
+        [2, 1, 2, 2, '2'],
+      ],
+    ],
     // A pattern with \n runs across lines; ^ and $ still see line ends.
     ['ab\ncd', 'b\\nc', [[1, 2, 2, 2, 'b\nc']]],
-    ['ab\ncd', '^c|b$\\n?', [[1, 2, 2, 1, 'b\n'], [2, 1, 2, 2, 'c']]],
+    [
+      'ab\ncd',
+      '^c|b$\\n?',
+      [
+        [1, 2, 2, 1, 'b\n'],
+        [2, 1, 2, 2, 'c'],
+      ],
+    ],
     // Empty matches: one per position, the end of the line included.
-    ['ab', 'x*', [[1, 1, 1, 1, ''], [1, 2, 1, 2, ''], [1, 3, 1, 3, '']]],
+    [
+      'ab',
+      'x*',
+      [
+        [1, 1, 1, 1, ''],
+        [1, 2, 1, 2, ''],
+        [1, 3, 1, 3, ''],
+      ],
+    ],
     // Unicode mode: a surrogate pair is one character.
-    ['😀a', '.', [[1, 1, 1, 3, '😀'], [1, 3, 1, 4, 'a']]],
+    [
+      '😀a',
+      '.',
+      [
+        [1, 1, 1, 3, '😀'],
+        [1, 3, 1, 4, 'a'],
+      ],
+    ],
     // Nothing for an empty or broken pattern.
     ['abc', '', []],
     ['abc', '(', []],

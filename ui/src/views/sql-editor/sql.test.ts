@@ -8,7 +8,7 @@ describe('compress', () => {
     // Leading and trailing white space become one space each.
     ['\n  select 1  \n', 'sql', ' select 1 '],
     // Quoted strings and identifiers keep their white space.
-    ["select 'a  b', \"x  y\", `p  q`, [m  n] from t", 'sql', "select 'a  b', \"x  y\", `p  q`, [m  n] from t"],
+    ['select \'a  b\', "x  y", `p  q`, [m  n] from t', 'sql', 'select \'a  b\', "x  y", `p  q`, [m  n] from t'],
     // Doubled quotes stay inside the string.
     ["select 'it''s   here'   from t", 'sql', "select 'it''s   here' from t"],
     // Backslash escapes only where the dialect has them.

@@ -50,7 +50,8 @@ export async function formatSql(text: string, options: SqlOptions): Promise<stri
   // giving their memory back.
   const lanes: JobWorker<SqlJob, Reply>[] = []
   const free: JobWorker<SqlJob, Reply>[] = []
-  const take = () => free.pop() ?? (lanes.push(jobWorker<SqlJob, Reply>({ create: createWorker, inline: runSqlJob, threshold: 0 })), lanes[lanes.length - 1])
+  const take = () =>
+    free.pop() ?? (lanes.push(jobWorker<SqlJob, Reply>({ create: createWorker, inline: runSqlJob, threshold: 0 })), lanes[lanes.length - 1])
   try {
     return await formatGrouped(
       text,

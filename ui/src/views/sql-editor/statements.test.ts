@@ -7,8 +7,8 @@ import { eachLimited, formatGrouped } from './grouped'
 const COMMON = [
   'create table t1 (id int primary key, name varchar(64) not null, note text); -- table one',
   "insert into t1 (id, name, note) values (1, 'a;\nb', 'x'), (2, 'it''s;\n done', null);",
-  '/* a report;\n   of totals; */ select a.id as item_id, sum(b.price) as total from t1 a join t2 b on a.id = b.id where a.name like \'%;%\' group by a.id having count(*) > 1 order by total desc;',
-  '-- a comment;\nupdate t1 set name = \'x\' where id in (select id from t2 where note is not null);;',
+  "/* a report;\n   of totals; */ select a.id as item_id, sum(b.price) as total from t1 a join t2 b on a.id = b.id where a.name like '%;%' group by a.id having count(*) > 1 order by total desc;",
+  "-- a comment;\nupdate t1 set name = 'x' where id in (select id from t2 where note is not null);;",
   'select "odd;\nname", count(*) as n from t1 group by 1;\r\n',
   'delete from t1 where id < 10',
 ]
@@ -16,8 +16,12 @@ const COMMON = [
 /** Quoting of one dialect hiding semicolons at line ends, and how many cuts the text has. */
 const DIALECT_CASES: [Dialect, string, number][] = [
   ['mysql', "select 'a\\';\n', `b;\nc` from t;\n# hash;\nselect 2;", 2],
-  ['postgresql', "create function f() returns int as $body$ begin return 1;\nend; $body$ language plpgsql;\nselect E'x\\';\n' as y;\n/* a /* nested;\n */ c;\n */ select 3;", 3],
-  ['bigquery', "select '''many;\nlines''' as a, \"\"\"more;\n\"\"\" as b;\nselect 2;", 2],
+  [
+    'postgresql',
+    "create function f() returns int as $body$ begin return 1;\nend; $body$ language plpgsql;\nselect E'x\\';\n' as y;\n/* a /* nested;\n */ c;\n */ select 3;",
+    3,
+  ],
+  ['bigquery', 'select \'\'\'many;\nlines\'\'\' as a, """more;\n""" as b;\nselect 2;', 2],
   ['plsql', "select q'[a;\nb]' from dual;\nselect 2 from dual;", 2],
   ['transactsql', 'select [odd;\nname] from t;\nselect 2;', 2],
   ['sqlite', "select 'a'';\n' as b;\nselect 2;", 2],
@@ -72,10 +76,19 @@ describe('formatting statement groups', () => {
 
   it('passes a failure that is not the formatter on as it is', async () => {
     const stopped = new Error('worker stopped')
-    const run = formatGrouped('select 1;\nselect 2;', [[0, 9], [9, 19]], 2, async (s) => {
-      if (s.includes('2')) throw stopped
-      return s
-    }, (e) => e !== stopped)
+    const run = formatGrouped(
+      'select 1;\nselect 2;',
+      [
+        [0, 9],
+        [9, 19],
+      ],
+      2,
+      async (s) => {
+        if (s.includes('2')) throw stopped
+        return s
+      },
+      (e) => e !== stopped,
+    )
     await expect(run).rejects.toBe(stopped)
   })
 

@@ -111,7 +111,7 @@ function endsLine(text: string, i: number): boolean {
 export function statementCuts(text: string, dialect: string): number[] {
   const cuts: number[] = []
   const n = text.length
-  for (let i = 0; i < n; ) {
+  for (let i = 0; i < n;) {
     const code = text.charCodeAt(i)
     if (code === SEMICOLON) {
       if (endsLine(text, i + 1)) cuts.push(i + 1)
@@ -119,7 +119,18 @@ export function statementCuts(text: string, dialect: string): number[] {
       continue
     }
     // Only characters that can open quoted text or a comment need a closer look.
-    if (code === 39 || code === 34 || code === 96 || code === 91 || code === 45 || code === 35 || code === 47 || code === 36 || code === 113 || code === 81) {
+    if (
+      code === 39 ||
+      code === 34 ||
+      code === 96 ||
+      code === 91 ||
+      code === 45 ||
+      code === 35 ||
+      code === 47 ||
+      code === 36 ||
+      code === 113 ||
+      code === 81
+    ) {
       const end = skipQuoted(text, i, dialect)
       if (end >= 0) {
         i = Math.max(end, i + 1)

@@ -62,7 +62,12 @@ describe('shownForReply', () => {
     ['{"success":true,"message":"a"}"}', 'encrypt', '<sym.enc.error>', true],
     ['{"success":true,"message":"}', 'encrypt', '<sym.enc.error>', true],
     // A failure shows the reply itself, so the user reads the service's error.
-    ['{"success":false,"message":"CAST5: keys must be 16 bytes"}', 'encrypt', '{"success":false,"message":"CAST5: keys must be 16 bytes"}', true],
+    [
+      '{"success":false,"message":"CAST5: keys must be 16 bytes"}',
+      'encrypt',
+      '{"success":false,"message":"CAST5: keys must be 16 bytes"}',
+      true,
+    ],
     // Unreadable replies show the failure text of the action.
     ['not json', 'encrypt', '<sym.enc.error>', true],
     ['[1]', 'decrypt', '<sym.dec.error>', true],

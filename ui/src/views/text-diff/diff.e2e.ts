@@ -41,7 +41,13 @@ test('split view tints changed lines; whitespace, inline view and language apply
   await expect(appPage.locator('.arco-select-option:visible')).toHaveText(['javascript'])
   await appPage.locator('.arco-select-option:visible').first().click()
   await expect
-    .poll(() => editor.evaluate((el) => (el as unknown as { quorvaneEditor: { getModel(): { modified: { getLanguageId(): string } } } }).quorvaneEditor.getModel().modified.getLanguageId()))
+    .poll(() =>
+      editor.evaluate((el) =>
+        (el as unknown as { quorvaneEditor: { getModel(): { modified: { getLanguageId(): string } } } }).quorvaneEditor
+          .getModel()
+          .modified.getLanguageId(),
+      ),
+    )
     .toBe('javascript')
   await expect(modified.locator('.view-line', { hasText: '// edited' }).first()).toBeVisible()
 })
@@ -49,7 +55,11 @@ test('split view tints changed lines; whitespace, inline view and language apply
 test('sides over the size limit are shown without comparing, both texts kept, and compared again once short', async ({ appPage }) => {
   await appPage.getByTestId('menu-item-text-diff').click()
   const editor = await readyEditor(appPage, appPage.getByTestId('diff-page'))
-  type Side = { setSelection(r: unknown): void; getModel(): { getFullModelRange(): unknown }; trigger(s: string, h: string, p: unknown): void }
+  type Side = {
+    setSelection(r: unknown): void
+    getModel(): { getFullModelRange(): unknown }
+    trigger(s: string, h: string, p: unknown): void
+  }
   type Diff = { getOriginalEditor(): Side; getModifiedEditor(): Side }
   // As the user does: select all in the left side and paste a long text.
   await editor.evaluate((el) => {
@@ -63,7 +73,8 @@ test('sides over the size limit are shown without comparing, both texts kept, an
   await expect(plain.first()).toHaveAttribute('data-ready', 'true')
   await expect(plain.last()).toHaveAttribute('data-ready', 'true')
   type Plain = { getModel(): { getValueLength(): number; getValue(): string; setValue(t: string): void } }
-  const texts = () => plain.evaluateAll((els) => els.map((el) => (el as unknown as { quorvaneEditor: Plain }).quorvaneEditor.getModel().getValueLength()))
+  const texts = () =>
+    plain.evaluateAll((els) => els.map((el) => (el as unknown as { quorvaneEditor: Plain }).quorvaneEditor.getModel().getValueLength()))
   expect(await texts()).toEqual(['a long line of the log\n'.length * 240_000, RIGHT_SAMPLE.length])
 
   // Shortened again: the two sides are compared again, with the texts as edited.

@@ -25,7 +25,6 @@ export function offeredLanguages(registered: readonly string[]): string[] {
   return registered.filter((id) => !id.startsWith('freemarker2.'))
 }
 
-
 /**
  * Sides longer than this are shown without comparing them: the diff view's alignment of
  * the two sides and its comparison of very long lines take the page for many seconds at

@@ -57,12 +57,22 @@ describe('input reading', () => {
     expect(readInput(input)).toEqual({ kind, ms })
   })
 
-  it.each(['', '   ', 'abc', '2023-13-01', '2023-02-29', '2023-04-31', '2023-08-18 24:00:00', '2023-08-18 10:60', '2023-08-00', '9'.repeat(17), '9'.repeat(10000), '-5'])(
-    'refuses %j',
-    (input) => {
-      expect(readInput(input).kind).toBe(input === '-5' ? 'time' : 'invalid')
-    },
-  )
+  it.each([
+    '',
+    '   ',
+    'abc',
+    '2023-13-01',
+    '2023-02-29',
+    '2023-04-31',
+    '2023-08-18 24:00:00',
+    '2023-08-18 10:60',
+    '2023-08-00',
+    '9'.repeat(17),
+    '9'.repeat(10000),
+    '-5',
+  ])('refuses %j', (input) => {
+    expect(readInput(input).kind).toBe(input === '-5' ? 'time' : 'invalid')
+  })
 })
 
 describe('readings', () => {

@@ -148,7 +148,14 @@ export function readings(ms: number, offsetIndex: number): Readings {
   const date = `${pad(year, 4)}-${pad(month + 1, 2)}-${pad(day, 2)}`
   const time = `${pad(shifted.getUTCHours(), 2)}:${pad(shifted.getUTCMinutes(), 2)}:${pad(shifted.getUTCSeconds(), 2)}`
   const dayOfYear = Math.round((utcDay(year, month, day) - utcDay(year, 0, 1)) / DAY_MS) + 1
-  return [String(ms), String(Math.floor(ms / 1000)), `${date} ${time}`, date, String(dayOfYear), String(weekOfYear(year, dayOfYear, shifted.getUTCDay()))]
+  return [
+    String(ms),
+    String(Math.floor(ms / 1000)),
+    `${date} ${time}`,
+    date,
+    String(dayOfYear),
+    String(weekOfYear(year, dayOfYear, shifted.getUTCDay())),
+  ]
 }
 
 /**

@@ -72,7 +72,10 @@ describe('decoding', () => {
   it('knows the nil and max UUIDs and reads ULIDs', () => {
     expect(decode('00000000-0000-0000-0000-000000000000')).toMatchObject({ decoded: { special: 'nil' } })
     expect(decode('FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF')).toMatchObject({ decoded: { special: 'max' } })
-    expect(decode('01ARZ3NDEKTSV4RRFFQ69G5FAV')).toEqual({ ok: true, decoded: { kind: 'ulid', canonical: '01ARZ3NDEKTSV4RRFFQ69G5FAV', time: 1469922850259 } })
+    expect(decode('01ARZ3NDEKTSV4RRFFQ69G5FAV')).toEqual({
+      ok: true,
+      decoded: { kind: 'ulid', canonical: '01ARZ3NDEKTSV4RRFFQ69G5FAV', time: 1469922850259 },
+    })
     expect(decode('01arz3ndektsv4rrffq69g5fav')).toMatchObject({ decoded: { canonical: '01ARZ3NDEKTSV4RRFFQ69G5FAV' } })
   })
 

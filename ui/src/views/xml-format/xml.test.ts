@@ -12,7 +12,10 @@ describe('format', () => {
     // An empty element: two lines, the closing tag at the opening tag's level.
     ['<r><a></a></r>', '<r>\r\n    <a>\r\n    </a>\r\n</r>'],
     // A declaration does not indent the root; self-closing tags and comments change nothing.
-    ['<?xml version="1.0"?><r><b/><!-- c --><d>x</d></r>', '<?xml version="1.0"?>\r\n<r>\r\n    <b/>\r\n    <!-- c -->\r\n    <d>x</d>\r\n</r>'],
+    [
+      '<?xml version="1.0"?><r><b/><!-- c --><d>x</d></r>',
+      '<?xml version="1.0"?>\r\n<r>\r\n    <b/>\r\n    <!-- c -->\r\n    <d>x</d>\r\n</r>',
+    ],
     // No trailing line break in, none out; one in, kept.
     ['<r>\n  <a>1</a>\n</r>', '<r>\r\n    <a>1</a>\r\n</r>'],
     ['<r><a>1</a></r>\r\n', '<r>\r\n    <a>1</a>\r\n</r>\r\n'],

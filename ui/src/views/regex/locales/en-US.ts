@@ -3,7 +3,8 @@ export default {
   'regex.input.placeholder': 'Please enter regex expression',
   'regex.rule': 'Syntax Rules',
   'regex.rule.tips': 'Syntax Tips',
-  'regex.tips.rule.0': 'Take the value of the group, for example, $0 represents the entire matched string, $1 represents the value of the first group, and so on',
+  'regex.tips.rule.0':
+    'Take the value of the group, for example, $0 represents the entire matched string, $1 represents the value of the first group, and so on',
   'regex.group.search': 'Search group value',
   'regex.get': 'Learned',
   'regex.tips.rule': 'Rule',
