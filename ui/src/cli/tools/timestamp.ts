@@ -1,18 +1,9 @@
 // quorvane timestamp [VALUE] [--offset ±HH:00]: the timestamp page's six readings,
 // "Label: value" per line, with the page's English labels (no value: now).
-import { DEFAULT_OFFSET, OFFSET_LABELS, readInput, readings } from '@/views/timestamp-convert/timestamp'
+import { DEFAULT_OFFSET, OFFSET_LABELS, READING_LABELS as ROWS, readInput, readings } from '@/views/timestamp-convert/timestamp'
 import labels from '@/views/timestamp-convert/locales/en-US'
 import { InputError, UsageError } from '../args'
 import type { Runner } from '../frame'
-
-const ROWS = [
-  'date.timestamp.millisecond',
-  'date.timestamp.second',
-  'date.timestamp.time',
-  'date.timestamp.date',
-  'date.timestamp.day',
-  'date.timestamp.week',
-] as const
 
 /** The index of an offset written "+08:00", "-05:00" or "UTC+08:00" among the page's offsets. */
 function offsetIndex(text: string): number {

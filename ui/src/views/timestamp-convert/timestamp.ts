@@ -26,6 +26,16 @@ export const OFFSET_LABELS: readonly string[] = Array.from({ length: 25 }, (_, i
 /** Index of the initial offset, UTC+08:00. */
 export const DEFAULT_OFFSET = 20
 
+/** Message keys of the six readings, in the order the page shows them. */
+export const READING_LABELS = [
+  'date.timestamp.millisecond',
+  'date.timestamp.second',
+  'date.timestamp.time',
+  'date.timestamp.date',
+  'date.timestamp.day',
+  'date.timestamp.week',
+] as const
+
 /** Hours east of UTC of the offset label at this index. */
 export function offsetHours(index: number): number {
   return index - 12
