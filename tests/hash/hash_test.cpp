@@ -13,21 +13,14 @@
 #include <random>
 #include <thread>
 
+#include "support/command_output.h"
+
 namespace quorvane::hash {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+using testing::CommandOutput;
 
 // Python's digests of a file, one "NAME VALUE" line per algorithm, in the page's order.
 std::string PythonDigests(const fs::path& file, const std::string& key) {
@@ -43,7 +36,7 @@ std::string PythonDigests(const fs::path& file, const std::string& key) {
       "  print(name, hmac.new(key, data, h).hexdigest() if key else hashlib.new(h, "
       "data).hexdigest())\n"
       "if not key: print('CRC-32', '%08x' % zlib.crc32(data))\n";
-  return Run("python3 -c \"" + script + "\" '" + file.string() + "' '" + key + "'");
+  return CommandOutput("python3 -c \"" + script + "\" '" + file.string() + "' '" + key + "'");
 }
 
 std::string Lines(const HashResult& r) {
@@ -52,12 +45,12 @@ std::string Lines(const HashResult& r) {
   return out;
 }
 
-class HashFiles : public testing::Test {
+class HashFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("qv-hash-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("qv-hash-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }

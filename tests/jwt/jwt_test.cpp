@@ -7,19 +7,14 @@
 #include <cstdio>
 #include <sstream>
 
+#include "support/command_output.h"
+
 namespace quorvane::jwt {
 namespace {
 
 // Debian's Python carries PyJWT and cryptography.
 std::string Python(const std::string& script) {
-  FILE* p = popen(("/usr/bin/python3 -c '" + script + "'").c_str(), "r");
-  std::string out;
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
+  return testing::CommandOutput("/usr/bin/python3 -c '" + script + "'");
 }
 
 struct Made {
