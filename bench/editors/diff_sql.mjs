@@ -159,13 +159,18 @@ try {
           await page.evaluate((selector) => {
             const diff = document.querySelector(selector).quorvaneEditor
             window.__diffUpdates = 0
-            diff.onDidUpdateDiff(() => window.__diffUpdates++)
+            window.__marks = {}
+            diff.onDidUpdateDiff(() => {
+              window.__diffUpdates++
+              window.__marks.diff ??= performance.now()
+            })
             const paste = (editor, text) => {
               editor.focus()
               editor.setSelection(editor.getModel().getFullModelRange())
               editor.trigger('keyboard', 'paste', { text, pasteOnNewLine: false, multicursorText: null })
             }
             paste(diff.getOriginalEditor(), window.__texts[0])
+            window.__marks.left = performance.now()
             // The right side: in the diff view, or in the page's plain editors when the
             // left text took it past its size limit.
             return new Promise((resolve, reject) =>
@@ -178,6 +183,7 @@ try {
                     wait()
                   } else {
                     paste(diff.getModifiedEditor(), window.__texts[1])
+                    window.__marks.right = performance.now()
                     resolve()
                   }
                 } catch (e) {
@@ -203,6 +209,16 @@ try {
           shown.push(Math.round((await now(page)) - t0))
           await page.waitForTimeout(1500)
           stalls.push(await stallSince(page, t0))
+          // TIMELINE=1: when each step ended and every stall of more than 50 ms, from the first paste.
+          if (process.env.TIMELINE)
+            console.log(
+              await page.evaluate((from) => {
+                const at = (t) => Math.round(t - from)
+                const marks = Object.entries(window.__marks).map(([k, t]) => `${k} ${at(t)}`)
+                const stalls = window.__stalls.filter((s) => s.end >= from).map((s) => `${s.kind} ${at(s.end - s.ms)}+${Math.round(s.ms)}`)
+                return `  steps: ${marks.join(', ')}; stalls: ${stalls.join(', ')}`
+              }, t0),
+            )
           if (cdp) printProfile((await cdp.send('Profiler.stop')).profile)
           note = await page.evaluate((selector) => {
             const notice = document.querySelector('[data-testid=diff-notice]')?.textContent

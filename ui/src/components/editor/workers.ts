@@ -1,6 +1,6 @@
 // The editor's workers, from the page bundle: they serve the compiled-in copy and the
 // remote copy alike (a page may not start workers from another origin).
-import EditorWorker from 'monaco-esm/editor/editor.worker.js?worker'
+import EditorWorker from './editor.worker?worker'
 import JsonWorker from 'monaco-esm/language/json/json.worker.js?worker'
 
 /** The JSON language service has a worker of its own; every other language the generic one. */
