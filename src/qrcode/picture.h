@@ -15,9 +15,9 @@ constexpr std::uintmax_t kMaxPictureFileBytes = 64u << 20;
 
 // What decoding one picture may use at its peak, as estimated from its header (the
 // decoder's buffers for the stored pixels, the grey picture and the compressed data).
-// Pictures above it are refused before their pixels are allocated: a camera's JPEG of 48
-// megapixels (colour stored at half resolution) fits, as does an 8-bit RGBA PNG of 36;
-// a 16-bit RGBA PNG of 25 megapixels does not.
+// Pictures above it are refused before their pixels are allocated: a baseline JPEG of 90
+// megapixels fits, as do a progressive one of 54 and an 8-bit RGBA PNG of 36; a 16-bit
+// RGBA PNG of 25 megapixels does not.
 constexpr std::size_t kMaxDecodeBytes = 400u << 20;
 
 // Pixels are allocated with std::malloc (the image library's allocator as well).
@@ -47,8 +47,9 @@ struct PictureHeader {
   int height = 0;
   int channels = 0;        // stored channels, alpha included
   int bytesPerSample = 1;  // 2 for a 16-bit PNG
-  // JPEG only: a progressive file keeps every coefficient until its last scan, and the
-  // colour channels may be stored at a lower resolution than the grey one.
+  // JPEG only: a progressive file (or one whose channels come in scans of their own)
+  // keeps every coefficient until its last scan, and the colour channels may be stored
+  // at a lower resolution than the grey one.
   bool progressive = false;
   double samplesPerPixel = 1;  // all channels' samples per pixel of the picture
 };

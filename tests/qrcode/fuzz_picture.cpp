@@ -92,4 +92,25 @@ TEST(FuzzPicture, SeededPicturesAlwaysDecodeOrFail) {
   }
 }
 
+// Inputs the fuzzing found (tests/fixtures/qrcode/fuzz/), each with the outcome it must
+// have: decoded, or refused with the decoder's reason.
+TEST(FuzzPicture, FoundInputsDecodeOrFailCleanly) {
+  const std::string dir = std::string(QUORVANE_FIXTURES) + "/qrcode/fuzz/";
+  struct Case {
+    const char* name;
+    const char* error;
+  } cases[] = {
+      // A Huffman table whose code counts add up to more than the 256 symbols a table
+      // holds: a decoder that trusts the counts writes past its tables.
+      {"huffman-counts.jpg", "image: Bogus Huffman table definition"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = quorvane::testing::ReadFile(dir + c.name);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(DecodeOnce(bytes, true));
+    EXPECT_EQ(DecodePicture(bytes).error, c.error);
+  }
+}
+
 #endif

@@ -148,11 +148,12 @@ TEST(DecodeMemory, PicturesAboveTheBudgetAreRefusedFromTheirHeader) {
   // megabytes decoded; and a 16-bit RGBA one of 25 megapixels.
   writePng(dir / "grey.png", 11585, 11585, 0, 8, white(11585, 1));
   writePng(dir / "rgba16.png", 5000, 5000, 6, 16, white(5000, 8));
-  // A JPEG frame header of 30000 × 20000 pixels in three channels, without image data.
+  // A JPEG frame header of 30000 × 20000 pixels in three channels and the header of its
+  // first scan, without image data.
   const std::string jpeg(
-      "\xFF\xD8\xFF\xC0\x00\x11\x08\x4E\x20\x75\x30\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00\xFF"
-      "\xD9",
-      23);
+      "\xFF\xD8\xFF\xC0\x00\x11\x08\x4E\x20\x75\x30\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00"
+      "\xFF\xDA\x00\x0C\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00\xFF\xD9",
+      37);
   testing::WriteFile(dir / "huge.jpg", jpeg);
 
   for (const char* name : {"grey.png", "rgba16.png", "huge.jpg"}) {

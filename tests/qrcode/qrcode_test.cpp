@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -80,6 +81,21 @@ TEST(DecodeFile, ReadsHardPictures) {
   for (const char* name : {"no-code-noise.png", "no-code-stripes.jpg"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(DecodeFile(dir + name).error, "");
+  }
+}
+
+// Every kind of JPEG comes out as grey levels the right way round: the code's quiet
+// zone is paper white, its modules are dark (a reader would also take an inverted
+// picture, so reading the code does not show this).
+TEST(DecodeFile, JpegsOfEveryColourSpaceComeOutAsGrey) {
+  for (const char* name : {"cjk.jpg", "ascii-photo.jpg", "hard/progressive.jpg", "hard/cmyk.jpg"}) {
+    SCOPED_TRACE(name);
+    PictureRead read = ReadPicture(kDir + name);
+    ASSERT_EQ(read.error, "");
+    const GreyPicture& p = read.picture;
+    const unsigned char* pixels = p.pixels.get();
+    EXPECT_GE(pixels[0], 240);
+    EXPECT_LE(*std::min_element(pixels, pixels + std::size_t(p.width) * p.height), 40);
   }
 }
 
