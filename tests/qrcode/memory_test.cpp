@@ -16,6 +16,7 @@
 
 #include "qrcode/picture.h"
 #include "qrcode/qrcode.h"
+#include "support/command_output.h"
 #include "support/temp_home.h"
 
 namespace quorvane::qrcode {
@@ -171,19 +172,34 @@ TEST(DecodeMemory, TheEstimateBoundsWhatDecodingTakes) {
   GTEST_SKIP() << "a sanitizer's allocator adds to every buffer the decode takes";
 #endif
   testing::TempDir dir;
-  writeLargeCode(dir / "rgba16.png", 2400);  // 46 MB of stored pixels
-  const std::string path = dir / "rgba16.png";
-  PictureHeader header;
-  header.width = header.height = 2400;
-  header.channels = 4;
-  header.bytesPerSample = 2;
-  const long long estimate =
-      static_cast<long long>(EstimateDecodeBytes(header, testing::ReadFile(path).size()));
+  // A 16-bit RGBA PNG (46 MB of stored pixels), and a progressive colour JPEG without
+  // subsampling, whose decoder keeps every coefficient of its three channels.
+  writeLargeCode(dir / "rgba16.png", 2400);
+  testing::CommandOutput("convert " + kDir + "hard/small.png -filter point -resize 3000x3000 " +
+                         "-type TrueColor -interlace JPEG -sampling-factor 1x1 -quality 90 " +
+                         (dir / "progressive.jpg"));
+  PictureHeader png;
+  png.width = png.height = 2400;
+  png.channels = 4;
+  png.bytesPerSample = 2;
+  PictureHeader jpeg;
+  jpeg.kind = PictureHeader::Kind::Jpeg;
+  jpeg.width = jpeg.height = 3000;
+  jpeg.channels = 3;
+  jpeg.progressive = true;
+  jpeg.samplesPerPixel = 3;
 
-  const ChildReport child = inChild([&] { return DecodeFile(path).text; });
-  EXPECT_EQ(child.text, "Tiny");
-  EXPECT_GT(child.riseBytes, estimate / 2);  // the measure sees the decoder's buffers
-  EXPECT_LT(child.riseBytes, estimate);
+  for (const auto& [name, header] : {std::pair{"rgba16.png", png}, {"progressive.jpg", jpeg}}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir / name;
+    const long long estimate =
+        static_cast<long long>(EstimateDecodeBytes(header, testing::ReadFile(path).size()));
+    const ChildReport child = inChild([&] { return DecodeFile(path).text; });
+    EXPECT_EQ(child.text, "Tiny");
+    EXPECT_GT(child.riseBytes, estimate / 2);  // the measure sees the decoder's buffers
+    EXPECT_LT(child.riseBytes, estimate);
+    std::printf("%s: %lld MB of %lld estimated\n", name, child.riseBytes / kMB, estimate / kMB);
+  }
 }
 
 TEST(DecodeMemory, DecodesRunningAtOnceAreCapped) {
