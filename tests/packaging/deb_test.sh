@@ -31,9 +31,9 @@ version=$("$build/quorvane" --version | sed 's/^quorvane //')
 grep '^lintian: ' "$work/package.log" | grep -v 'running with root privileges' || true
 grep -q '^lintian: E: ' "$work/package.log" && fail "lintian errors"
 # Dependencies come from the embedded modules too: the window needs WebKitGTK, the
-# command line JavaScriptCore.
+# command line JavaScriptCore, picture decoding libjpeg.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libwebkit2gtk-4.1-0 libgtk-3-0 libjavascriptcoregtk-4.1-0 libsoup-3.0-0 libarchive13 libstdc++6 glib-networking; do
+for lib in libwebkit2gtk-4.1-0 libgtk-3-0 libjavascriptcoregtk-4.1-0 libsoup-3.0-0 libarchive13 libjpeg62-turbo libstdc++6 glib-networking; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 
