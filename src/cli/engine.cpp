@@ -209,12 +209,15 @@ bool isUint8Array(JSContextRef context, JSValueRef value) {
   return JSValueGetTypedArrayType(context, value, nullptr) == kJSTypedArrayTypeUint8Array;
 }
 
+// The bytes of a Uint8Array, which may be a view into part of its buffer: the engine's
+// bytes pointer is that of the whole buffer.
 std::string_view bytesOf(JSContextRef context, JSValueRef value) {
   JSObjectRef array = JSValueToObject(context, value, nullptr);
   const auto* data =
       static_cast<const char*>(JSObjectGetTypedArrayBytesPtr(context, array, nullptr));
+  const std::size_t offset = JSObjectGetTypedArrayByteOffset(context, array, nullptr);
   const std::size_t size = JSObjectGetTypedArrayByteLength(context, array, nullptr);
-  return std::string_view(data ? data : "", data ? size : 0);
+  return data ? std::string_view(data + offset, size) : std::string_view();
 }
 
 // A Uint8Array over memory from malloc, which the engine frees.
@@ -247,6 +250,16 @@ Json toJson(JSContextRef context, JSValueRef value, int depth = 0) {
           toJson(context, JSObjectGetPropertyAtIndex(context, array, i, nullptr), depth + 1));
     }
     return items;
+  }
+  if (isUint8Array(context, value)) {
+    // Bytes are a text argument as they are (UTF-8, as the script saw to): they are not
+    // widened to a script string and back. Room for a padding block is left after them,
+    // so that a service which pads in place does not move them again.
+    const std::string_view bytes = bytesOf(context, value);
+    std::string text;
+    text.reserve(bytes.size() + 64);
+    text.assign(bytes);
+    return Json(std::move(text));
   }
   if (JSValueIsObject(context, value)) {
     JSObjectRef object = JSValueToObject(context, value, nullptr);
@@ -335,20 +348,61 @@ HOST_FUNCTION(randomBytes) {
   return argv[0];
 }
 
-// call(method, args): the back-end method's result, or a thrown Error with its text.
-HOST_FUNCTION(call) {
+// Runs the back-end method of a call or callBytes: false with a thrown Error when the
+// call cannot be made.
+bool callBackEnd(JSContextRef context, std::size_t argc, const JSValueRef argv[], Json& result,
+                 JSValueRef* exception) {
   const std::string method = argc > 0 ? utf8Of(context, argv[0]) : "";
   Json arguments = argc > 1 ? toJson(context, argv[1]) : Json::array();
-  Json result;
   std::string reason;
   if (!currentRun->call ||
       !currentRun->call(currentRun->callContext, method, arguments, result, reason)) {
     *exception = error(context, reason.empty() ? "the back end is not available" : reason);
-    return JSValueMakeUndefined(context);
+    return false;
   }
+  return true;
+}
+
+// call(method, args): the back-end method's result, or a thrown Error with its text.
+HOST_FUNCTION(call) {
+  Json result;
+  if (!callBackEnd(context, argc, argv, result, exception)) return JSValueMakeUndefined(context);
   if (result.is_string()) return stringFromUtf8(context, result.get_ref<const std::string&>());
   const std::string text = result.dump(-1, ' ', false, Json::error_handler_t::replace);
   return JSValueMakeFromJSONString(context, makeString(text.c_str()).get());
+}
+
+// callBytes(method, args): the UTF-8 bytes of the text the method answers (of its JSON
+// text for any other result), handed over without a copy.
+HOST_FUNCTION(callBytes) {
+  Json result;
+  if (!callBackEnd(context, argc, argv, result, exception)) return JSValueMakeUndefined(context);
+  auto* text = new std::string(result.is_string()
+                                   ? std::move(result.get_ref<std::string&>())
+                                   : result.dump(-1, ' ', false, Json::error_handler_t::replace));
+  return JSObjectMakeTypedArrayWithBytesNoCopy(
+      context, kJSTypedArrayTypeUint8Array, text->data(), text->size(),
+      [](void*, void* owner) { delete static_cast<std::string*>(owner); }, text, exception);
+}
+
+// isUtf8(bytes): whether the bytes are well-formed UTF-8, so that decoding them and
+// encoding the text again gives the same bytes.
+HOST_FUNCTION(isUtf8) {
+  if (argc < 1 || !isUint8Array(context, argv[0])) {
+    *exception = error(context, "isUtf8 takes a Uint8Array");
+    return JSValueMakeUndefined(context);
+  }
+  const std::string_view text = bytesOf(context, argv[0]);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  for (;;) {
+    i = asciiPrefix(bytes, text.size(), i);
+    if (i >= text.size()) return JSValueMakeBoolean(context, true);
+    char32_t cp;
+    const std::size_t length = quorvane::utils::utf8::Decode(text, i, cp);
+    if (length == 0) return JSValueMakeBoolean(context, false);
+    i += length;
+  }
 }
 
 void addFunction(JSContextRef context, JSObjectRef object, const char* name,
@@ -439,6 +493,8 @@ extern "C" __attribute__((visibility("default"))) int quorvane_script_main(const
   addFunction(context, host, "env", env);
   addFunction(context, host, "randomBytes", randomBytes);
   addFunction(context, host, "call", call);
+  addFunction(context, host, "callBytes", callBytes);
+  addFunction(context, host, "isUtf8", isUtf8);
   setProperty(context, global, "__quorvaneHost", host);
 
   const std::string source(run->source);

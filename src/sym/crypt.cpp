@@ -25,7 +25,7 @@ bool selects(std::string_view value, std::string_view word) {
 
 }  // namespace
 
-utils::Result<std::string> Crypt::Encrypt(const std::string& text, const std::string& inputType,
+utils::Result<std::string> Crypt::Encrypt(std::string text, const std::string& inputType,
                                           const std::string& outputType) {
   factory::Bytes plain;
   if (selects(inputType, "gbk")) {
@@ -35,9 +35,10 @@ utils::Result<std::string> Crypt::Encrypt(const std::string& text, const std::st
     if (!converted) return utils::Fail("inputType:" + converted.error());
     plain = *std::move(converted);
   } else {
-    // Room for the padding up front, so it is appended without another copy.
-    plain.reserve(text.size() + kMaxPadding);
-    plain.append(text);
+    // Room for the padding up front, so it is appended without another copy (none is
+    // made when the text already has that room).
+    plain = std::move(text);
+    plain.reserve(plain.size() + kMaxPadding);
   }
   utils::Result<factory::Bytes> cipher = EncryptByte(std::move(plain));
   if (!cipher) return utils::Fail(cipher.error());

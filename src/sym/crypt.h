@@ -24,7 +24,8 @@ class Crypt {
   // Errors: Encrypt passes the byte layer's error unchanged; Decrypt prefixes decoding
   // errors with "outputType:", byte-layer errors with "DecryptByte:" and character-set
   // errors with "inputType:".
-  utils::Result<std::string> Encrypt(const std::string& text, const std::string& inputType,
+  // The text is taken by value: a text moved in is padded and encrypted in place.
+  utils::Result<std::string> Encrypt(std::string text, const std::string& inputType,
                                      const std::string& outputType);
   utils::Result<std::string> Decrypt(const std::string& text, const std::string& inputType,
                                      const std::string& outputType);

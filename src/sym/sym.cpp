@@ -1,5 +1,6 @@
 #include "sym/sym.h"
 
+#include <array>
 #include <exception>
 #include <map>
 #include <memory>
@@ -57,12 +58,31 @@ utils::Result<CryptPtr> newSymCrypt(const std::string& algorithm, const std::str
   return asCrypt(NewAesCrypt(mode, padding, key, iv, keySize));
 }
 
+// Whether a byte is ASCII that stands for itself in a reply's JSON string, by byte value.
+constexpr std::array<bool, 256> plainBytes() {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c)
+    plain[c] = c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+  return plain;
+}
+
 // Appends `text` as the body of a JSON string: quotes, backslashes and control characters
 // escaped, "<", ">" and "&" written as \u003c, \u003e and \u0026 so the reply can sit in
 // HTML, and each byte that is not part of valid UTF-8 replaced by U+FFFD.
 void appendJsonString(std::string& out, const std::string& text) {
   static constexpr char kDigits[] = "0123456789abcdef";
+  static constexpr std::array<bool, 256> kPlain = plainBytes();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t i = 0; i < text.size();) {
+    // A run of characters that stand for themselves goes out in one piece: a ciphertext
+    // in base64 or hexadecimal is one such run.
+    std::size_t plainEnd = i;
+    while (plainEnd < text.size() && kPlain[bytes[plainEnd]]) ++plainEnd;
+    if (plainEnd > i) {
+      out.append(text, i, plainEnd - i);
+      i = plainEnd;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
       char32_t cp = 0;
@@ -76,10 +96,7 @@ void appendJsonString(std::string& out, const std::string& text) {
       }
       continue;
     }
-    const bool plain = c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
-    if (plain) {
-      out.push_back(static_cast<char>(c));
-    } else if (c == '"' || c == '\\') {
+    if (c == '"' || c == '\\') {
       out.push_back('\\');
       out.push_back(static_cast<char>(c));
     } else if (c == '\n') {
@@ -98,18 +115,24 @@ void appendJsonString(std::string& out, const std::string& text) {
 }
 
 template <typename Operation>
-std::string run(const std::string& algorithm, const std::string& text, const std::string& key,
-                int keySize, const std::string& iv, const std::string& mode,
-                const std::string& padding, Operation operation) {
+std::string run(const std::string& algorithm, std::string text, const std::string& key, int keySize,
+                const std::string& iv, const std::string& mode, const std::string& padding,
+                Operation operation) {
   Result result;
   try {
     utils::Result<CryptPtr> crypt = newSymCrypt(algorithm, key, iv, mode, padding, keySize);
     if (!crypt.has_value()) {
       result.Msg = crypt.error();
     } else {
-      utils::Result<std::string> done = operation(*crypt.value(), text);
+      utils::Result<std::string> done = operation(*crypt.value(), std::move(text));
       result.Success = done.has_value();
-      result.Msg = result.Success ? *std::move(done) : done.error();
+      // Not a conditional expression: its operands' common type, a const reference,
+      // would copy a result of many megabytes.
+      if (result.Success) {
+        result.Msg = *std::move(done);
+      } else {
+        result.Msg = done.error();
+      }
     }
   } catch (const std::exception& e) {
     // The engines report their failures as values; a library exception (Crypto++ or
@@ -137,24 +160,23 @@ std::string Result::Serialize() const {
   return out;
 }
 
-std::string Sym::Encrypt(const std::string& algorithm, const std::string& text,
-                         const std::string& key, int keySize, const std::string& iv,
-                         const std::string& mode, const std::string& padding,
-                         const std::string& inputType, const std::string& outputType) {
-  return run(algorithm, text, key, keySize, iv, mode, padding,
-             [&](Crypt& crypt, const std::string& in) {
-               return crypt.Encrypt(in, inputType, outputType);
+std::string Sym::Encrypt(const std::string& algorithm, std::string text, const std::string& key,
+                         int keySize, const std::string& iv, const std::string& mode,
+                         const std::string& padding, const std::string& inputType,
+                         const std::string& outputType) {
+  return run(algorithm, std::move(text), key, keySize, iv, mode, padding,
+             [&](Crypt& crypt, std::string in) {
+               return crypt.Encrypt(std::move(in), inputType, outputType);
              });
 }
 
-std::string Sym::Decrypt(const std::string& algorithm, const std::string& text,
-                         const std::string& key, int keySize, const std::string& iv,
-                         const std::string& mode, const std::string& padding,
-                         const std::string& inputType, const std::string& outputType) {
-  return run(algorithm, text, key, keySize, iv, mode, padding,
-             [&](Crypt& crypt, const std::string& in) {
-               return crypt.Decrypt(in, inputType, outputType);
-             });
+std::string Sym::Decrypt(const std::string& algorithm, std::string text, const std::string& key,
+                         int keySize, const std::string& iv, const std::string& mode,
+                         const std::string& padding, const std::string& inputType,
+                         const std::string& outputType) {
+  return run(
+      algorithm, std::move(text), key, keySize, iv, mode, padding,
+      [&](Crypt& crypt, std::string in) { return crypt.Decrypt(in, inputType, outputType); });
 }
 
 void Bind(bridge::Registry& registry, Sym& service) {

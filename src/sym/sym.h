@@ -22,11 +22,12 @@ class Sym {
  public:
   // Names not in their table (letter case counts) fall back to value 0: algorithm AES,
   // mode CBC, padding PKCS5. keySize is used by AES only, iv/mode/padding not by RC4.
-  std::string Encrypt(const std::string& algorithm, const std::string& text, const std::string& key,
+  // The text is taken by value: a text moved in is encrypted in its own memory.
+  std::string Encrypt(const std::string& algorithm, std::string text, const std::string& key,
                       int keySize, const std::string& iv, const std::string& mode,
                       const std::string& padding, const std::string& inputType,
                       const std::string& outputType);
-  std::string Decrypt(const std::string& algorithm, const std::string& text, const std::string& key,
+  std::string Decrypt(const std::string& algorithm, std::string text, const std::string& key,
                       int keySize, const std::string& iv, const std::string& mode,
                       const std::string& padding, const std::string& inputType,
                       const std::string& outputType);

@@ -56,6 +56,9 @@ TEST(ResultTest, SerializesInOrderWithHtmlCharactersEscaped) {
   EXPECT_EQ((Result{true, "a<b>&c\"d\\"}.Serialize()),
             R"({"success":true,"message":"a\u003cb\u003e\u0026c\"d\\"})");
   EXPECT_EQ((Result{false, ""}.Serialize()), R"({"success":false,"message":""})");
+  // Escapes between runs of plain characters, at both ends and back to back.
+  EXPECT_EQ((Result{true, "\nab\r\tcd\x01\x7f\xC3\xA9<"}.Serialize()),
+            "{\"success\":true,\"message\":\"\\nab\\r\\tcd\\u0001\x7f\xC3\xA9\\u003c\"}");
 }
 
 TEST(ResultTest, ReplacesEachInvalidByteWithReplacementCharacter) {
@@ -318,9 +321,9 @@ TEST(SymService, BoundThroughTheRegistryInArgumentOrder) {
 
   // Every argument distinct, and chosen so that exchanging any two texts changes the
   // answer (checked first): a binding that passes them in another order cannot pass.
-  using Method = std::string (Sym::*)(const std::string&, const std::string&, const std::string&,
-                                      int, const std::string&, const std::string&,
-                                      const std::string&, const std::string&, const std::string&);
+  using Method = std::string (Sym::*)(const std::string&, std::string, const std::string&, int,
+                                      const std::string&, const std::string&, const std::string&,
+                                      const std::string&, const std::string&);
   auto direct = [&sym](Method method, const std::vector<std::string>& t) {
     return (sym.*method)(t[0], t[1], t[2], 24, t[3], t[4], t[5], t[6], t[7]);
   };

@@ -296,11 +296,25 @@ describe('sym', () => {
     ['12345678', [], 'aes-128-cbc', 16],
     ['中文 text, longer than one block', ['--key-size', '256'], 'aes-256-cbc', 32],
     ['', ['--key-size', '24'], 'aes-192-cbc', 24],
+    // Characters the service's reply escapes.
+    ['<a title="\\">&</a>\n', [], 'aes-128-cbc', 16],
   ])('encrypts %j as openssl does and decrypts it back', (plain, options, cipher, size) => {
     const args = ['--key', '9572', '--iv', '9572', ...(options as string[])]
     const want = openssl(plain as string, cipher as string, size as number)
     expectEverywhere(['sym', 'encrypt', ...args], plain as string, text(want))
     expectEverywhere(['sym', 'decrypt', ...args], want, text(plain as string))
+  })
+
+  it.each([
+    ['a byte order mark', Buffer.from('\ufeffabc'), 'abc'],
+    ['bytes that are not UTF-8', Buffer.from([0x61, 0xff, 0x62, 0x80]), 'a\ufffdb\ufffd'],
+  ])('encrypts the text the page reads from %s', (_, bytes, read) => {
+    const args = ['sym', 'encrypt', '--key', '9572', '--iv', '9572']
+    const want = text(openssl(read as string, 'aes-128-cbc', 16))
+    for (const run of [quorvane(args, bytes as Buffer), quorvane([...args, file(bytes as Buffer)])]) {
+      expect({ status: run.status, stderr: run.stderr }).toEqual({ status: 0, stderr: '' })
+      expect(run.stdout.toString()).toBe(want.toString())
+    }
   })
 
   it('writes hex and takes the other algorithms', () => {

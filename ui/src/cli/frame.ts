@@ -18,13 +18,17 @@ export interface Context {
   readBytes(path?: string): Uint8Array
   /** The text of a file as UTF-8 (see readBytes). */
   readText(path?: string): string
+  /** The UTF-8 bytes of the text readText gives: the file's own bytes when they are
+   * well-formed UTF-8 without a byte order mark (then not copied), else the bytes of the
+   * decoded text. For a text that goes to the back end as it is. */
+  readUtf8(path?: string): Uint8Array
   t: Translate
 }
 
 /** A text result (printed with a line end after it), bytes (printed as they are), or
  * exactly what to print and the status to end with (a diff's status says whether the
- * texts differ). */
-export type Output = string | Uint8Array | { stdout: string | Uint8Array; status: number }
+ * texts differ; a text given as its UTF-8 bytes asks for its line end). */
+export type Output = string | Uint8Array | { stdout: string | Uint8Array; status: number; lineEnd?: boolean }
 
 /** A tool's rule: its output, or it throws InputError (status 1) or UsageError (2). A
  * rule that drives a page's asynchronous flow returns a promise; the back end's calls
@@ -69,6 +73,11 @@ function runTool(spec: CommandSpec, argv: readonly string[], runner: Runner, t: 
     options: parsed.options,
     readBytes: (path) => readBytes(path, t),
     readText: (path) => decoder.decode(readBytes(path, t)),
+    readUtf8: (path) => {
+      const bytes = readBytes(path, t)
+      const bom = bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf
+      return !bom && host.isUtf8(bytes) ? bytes : host.utf8Encode(decoder.decode(bytes))
+    },
     t,
   })
   return output instanceof Promise ? output.then(toOutcome) : toOutcome(output)

@@ -18,6 +18,14 @@ export interface Host {
   /** Runs a back-end method by its bound name ("sym.Sym.Encrypt") and returns its
    * result; throws an Error with the reason when the call cannot be made. */
   call(method: string, args: unknown[]): unknown
+  /** As call, for a method that answers a text: the text's UTF-8 bytes, as the back end
+   * made them (a result of many megabytes is neither copied nor widened to a string).
+   * A Uint8Array among the arguments goes to a text parameter as its bytes, which must
+   * be well-formed UTF-8 (see isUtf8). */
+  callBytes(method: string, args: unknown[]): Uint8Array
+  /** Whether the bytes are well-formed UTF-8: utf8Encode(utf8Decode(bytes)) gives them
+   * back unchanged. */
+  isUtf8(bytes: Uint8Array): boolean
 }
 
 declare const __quorvaneHost: Host | undefined
@@ -38,6 +46,17 @@ function nodeHost(): Host {
     randomBytes: (bytes) => globalThis.crypto.getRandomValues(bytes),
     call: (method) => {
       throw new Error(`no back end in this host for ${method}`)
+    },
+    callBytes: (method) => {
+      throw new Error(`no back end in this host for ${method}`)
+    },
+    isUtf8: (bytes) => {
+      try {
+        new TextDecoder('utf-8', { fatal: true }).decode(bytes)
+        return true
+      } catch {
+        return false
+      }
     },
   }
 }

@@ -1,6 +1,6 @@
 // quorvane sym encrypt|decrypt --algorithm A --mode M --key K …: the encryption page's
 // message, from the back end's Sym service.
-import { initialState, shownForReply, symArgs, type Action, type SymSettings } from '@/views/sym/sym'
+import { initialState, shownForReplyBytes, symArgs, type Action, type SymSettings } from '@/views/sym/sym'
 import messages from '@/views/sym/locales/en-US'
 import { host } from '../host'
 import { InputError, UsageError } from '../args'
@@ -15,7 +15,7 @@ function keySize(text: string | undefined): number {
   return bytes
 }
 
-export const run: Runner = ({ action, args, options, readText }) => {
+export const run: Runner = ({ action, args, options, readUtf8 }) => {
   const initial = initialState()
   const settings: SymSettings = {
     algorithm: (options.algorithm as string | undefined) ?? initial.algorithm,
@@ -27,14 +27,26 @@ export const run: Runner = ({ action, args, options, readText }) => {
     inputType: (options['input-encoding'] as string | undefined) ?? initial.inputType,
     outputType: (options['output-encoding'] as string | undefined) ?? initial.outputType,
   }
-  const text = readText(args[0])
-  const reply = host.call(`sym.Sym.${action === 'encrypt' ? 'Encrypt' : 'Decrypt'}`, symArgs(text, settings))
-  const shown = shownForReply(reply, action as Action, (key) => (messages as Record<string, string>)[key] ?? key)
-  if (!shown.failed) return shown.output
+  // The text and the reply cross as UTF-8 bytes: a text of many megabytes is not turned
+  // into a script string and back on its way to the service and out.
+  const text = readUtf8(args[0])
+  const reply = host.callBytes(
+    `sym.Sym.${action === 'encrypt' ? 'Encrypt' : 'Decrypt'}`,
+    // The host takes bytes for a text parameter.
+    symArgs(text as unknown as string, settings),
+  )
+  const shown = shownForReplyBytes(
+    reply,
+    action as Action,
+    (key) => (messages as Record<string, string>)[key] ?? key,
+    (bytes) => new TextDecoder().decode(bytes),
+  )
+  if (!shown.failed) return { stdout: shown.output, status: 0, lineEnd: true }
   // A failed reply is shown whole on the page; its message is what a terminal user reads.
-  let message = shown.output
+  const failure = shown.output as string
+  let message = failure
   try {
-    const parsed = JSON.parse(shown.output) as { message?: unknown }
+    const parsed = JSON.parse(failure) as { message?: unknown }
     if (typeof parsed.message === 'string') message = parsed.message
   } catch {
     // The failure text of the page itself.

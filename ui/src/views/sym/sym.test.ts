@@ -12,6 +12,7 @@ import {
   runDelay,
   settingsOf,
   shownForReply,
+  shownForReplyBytes,
   symArgs,
   type SymArgs,
 } from './sym'
@@ -52,7 +53,7 @@ describe('options and defaults', () => {
 
 describe('shownForReply', () => {
   const translate = (key: string) => `<${key}>`
-  it.each([
+  const replies = [
     ['{"success":true,"message":"abc=="}', 'encrypt', 'abc==', false],
     ['{"success":true,"message":""}', 'encrypt', '', false],
     ['{"success":true,"message":"\\u003cb\\u003e"}', 'decrypt', '<b>', false],
@@ -74,8 +75,16 @@ describe('shownForReply', () => {
     ['null', 'encrypt', '<sym.enc.error>', true],
     ['{"success":true,"message":3}', 'encrypt', '<sym.enc.error>', true],
     [42, 'decrypt', '<sym.dec.error>', true],
-  ] as const)('%s (%s)', (reply, action, output, failed) => {
+    ['{"success":true,"message":"中文"}', 'decrypt', '中文', false],
+  ] as const
+  it.each(replies)('%s (%s)', (reply, action, output, failed) => {
     expect(shownForReply(reply, action, translate)).toEqual({ output, failed })
+  })
+
+  it.each(replies.filter(([reply]) => typeof reply === 'string'))('%s (%s) as UTF-8 bytes', (reply, action, output, failed) => {
+    const shown = shownForReplyBytes(new TextEncoder().encode(reply as string), action, translate, (b) => new TextDecoder().decode(b))
+    const text = shown.output instanceof Uint8Array ? new TextDecoder().decode(shown.output) : shown.output
+    expect({ output: text, failed: shown.failed }).toEqual({ output, failed })
   })
 })
 

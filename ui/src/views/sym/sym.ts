@@ -145,6 +145,20 @@ function plainMessage(reply: string): string | undefined {
   return reply.slice(SUCCESS_HEAD.length, end)
 }
 
+/** Whether `bytes` hold the ASCII text `text` at `at`. */
+function bytesAt(bytes: Uint8Array, at: number, text: string): boolean {
+  for (let i = 0; i < text.length; i++) if (bytes[at + i] !== text.charCodeAt(i)) return false
+  return true
+}
+
+/** plainMessage for a reply given as its UTF-8 bytes: a view of the message's bytes. */
+function plainMessageBytes(reply: Uint8Array): Uint8Array | undefined {
+  const end = reply.length - SUCCESS_TAIL.length
+  if (end < SUCCESS_HEAD.length || !bytesAt(reply, 0, SUCCESS_HEAD) || !bytesAt(reply, end, SUCCESS_TAIL)) return undefined
+  if (reply.indexOf(0x22, SUCCESS_HEAD.length) !== end || reply.indexOf(0x5c, SUCCESS_HEAD.length) !== -1) return undefined
+  return reply.subarray(SUCCESS_HEAD.length, end)
+}
+
 /**
  * The output for a reply: the message of a successful one; the whole reply text of a
  * failed one, so the user reads the service's error; the failure text (in the current
@@ -165,6 +179,22 @@ export function shownForReply(reply: unknown, action: Action, translate: (key: s
   const { success, message } = parsed as { success?: unknown; message?: unknown }
   if (success === true) return typeof message === 'string' ? { output: message, failed: false } : failure
   return { output: reply, failed: true }
+}
+
+/**
+ * shownForReply for a reply given as its UTF-8 bytes (the command line takes the
+ * service's reply so): the message of a plain successful reply is a view of those bytes,
+ * which spares decoding a ciphertext of many megabytes; any other reply is decoded and
+ * read by shownForReply.
+ */
+export function shownForReplyBytes(
+  reply: Uint8Array,
+  action: Action,
+  translate: (key: string) => string,
+  decode: (bytes: Uint8Array) => string,
+): { output: string | Uint8Array; failed: boolean } {
+  const plain = plainMessageBytes(reply)
+  return plain !== undefined ? { output: plain, failed: false } : shownForReply(decode(reply), action, translate)
 }
 
 /**
