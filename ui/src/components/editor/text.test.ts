@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { MAX_COLOURED_LINE, MAX_COLOURED_LINES, effectiveLanguage, eolOf, withinLimits } from './text'
+import { MAX_COLOURED_LINE, MAX_COLOURED_LINES, effectiveLanguage, eolOf, pieceEnds, pieceSize, withinLimits } from './text'
 
 describe('effectiveLanguage', () => {
   const lines = (n: number, width = 1) => Array.from({ length: n }, () => 'x'.repeat(width)).join('\n')
@@ -42,5 +42,29 @@ describe('withinLimits', () => {
     ['too many lines, whatever was changed', '\n'.repeat(MAX_COLOURED_LINES), 1, 1, false],
   ])('%s', (_, text, first, last, within) => {
     expect(withinLimits(model(text), first, last)).toBe(within)
+  })
+})
+
+describe('pieceEnds', () => {
+  const cut = (text: string, size: number) => {
+    const ends = pieceEnds(text, size)
+    return ends.map((end, i) => text.slice(i ? ends[i - 1] : 0, end))
+  }
+  it.each([
+    ['lines joined until a piece is full, cut after the next line feed', 'ab\ncd\nef\ngh', 4, ['ab\ncd\n', 'ef\ngh']],
+    ['a CR LF pair stays whole', 'abc\r\nde\r\nf', 4, ['abc\r\n', 'de\r\n', 'f']],
+    ['a line feed exactly at the size ends the piece there', 'abc\ndef', 4, ['abc\n', 'def']],
+    ['a long line is never cut', 'x'.repeat(10) + '\ny', 3, ['x'.repeat(10) + '\n', 'y']],
+    ['a text of one line is one piece', 'x'.repeat(10), 3, ['x'.repeat(10)]],
+    ['a final line feed ends the last piece', 'ab\ncd\n', 3, ['ab\n', 'cd\n']],
+    ['nothing for an empty text', '', 3, []],
+  ])('%s', (_, text, size, pieces) => {
+    expect(cut(text, size)).toEqual(pieces)
+  })
+  it('cuts twenty megabytes into a bounded number of pieces', () => {
+    const text = 'line of text\n'.repeat(1_600_000)
+    const ends = pieceEnds(text, pieceSize(text.length))
+    expect(ends.length).toBeLessThanOrEqual(33)
+    expect(ends.at(-1)).toBe(text.length)
   })
 })

@@ -69,3 +69,40 @@ export function eolOf(text: string): '\n' | '\r\n' | undefined {
   if (at < 0) return undefined
   return at > 0 && text[at - 1] === '\r' ? '\r\n' : '\n'
 }
+
+/**
+ * From this size on a text reaches the editor in pieces over several tasks: the editor
+ * lays out (wraps) every line a change brings within the change, a quarter second of the
+ * page's thread per two megabytes of indented text.
+ */
+export const PIECED_TEXT = 512 * 1024
+
+/**
+ * About how many characters one piece holds (a piece ends after a line feed): at least
+ * 128 KB, and a text comes in at most about 32 pieces (each piece also costs the editor
+ * time for the size of the whole text: its line tables are copied to take new lines).
+ */
+export const pieceSize = (length: number) => Math.max(128 * 1024, Math.ceil(length / 32))
+
+/**
+ * Where a text is cut into pieces for the editor: each piece ends after the first line
+ * feed at or past `size` characters from its start, the last at the text's end. A line is
+ * never cut (the editor would wrap all of it again for each piece), so a text of one line
+ * is one piece. Returns the end offsets.
+ */
+export function pieceEnds(text: string, size = pieceSize(text.length)): number[] {
+  const ends: number[] = []
+  for (let start = 0; start < text.length;) {
+    const feed = start + size >= text.length ? -1 : text.indexOf('\n', start + size - 1)
+    start = feed < 0 ? text.length : feed + 1
+    ends.push(start)
+  }
+  return ends
+}
+
+/** The number of line feeds in a text. */
+export function lineBreaks(text: string): number {
+  let n = 0
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) n++
+  return n
+}

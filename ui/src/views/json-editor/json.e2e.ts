@@ -78,3 +78,32 @@ test('a document of more than a megabyte is taken, compressed and formatted whol
   await expect.poll(() => editorText(editor), { timeout: 30_000 }).toBe(text)
   await expect(editor.locator('.view-lines')).toContainText('"items"')
 })
+
+test('a large paste comes in whole, as one undo step, and ends with the cursor after it', async ({ appPage }) => {
+  const editor = await openJson(appPage)
+  const sample = await editorText(editor)
+  const items = Array.from({ length: 12000 }, (_, i) => ({ id: i, name: `item ${i}`, tags: ['a', 'b'], nested: { ok: i % 2 === 0 } }))
+  const text = JSON.stringify({ items }, null, 2)
+  expect(text.length).toBeGreaterThan(1024 * 1024)
+  await editor.locator('.view-lines').click()
+  await appPage.keyboard.press('Control+A')
+  // What Ctrl+V delivers: a paste event with the text on the editor's input element.
+  await appPage.evaluate((t) => {
+    const data = new DataTransfer()
+    data.setData('text/plain', t)
+    document.activeElement!.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
+  }, text)
+  await expect.poll(() => editorText(editor), { timeout: 30_000 }).toBe(text.replaceAll('\n', '\r\n'))
+  const cursor = () =>
+    editor.evaluate(
+      (el) => (el as unknown as { quorvaneEditor: { getPosition(): { lineNumber: number } } }).quorvaneEditor.getPosition().lineNumber,
+    )
+  await expect.poll(cursor).toBe(text.split('\n').length)
+  // Typing goes on at the cursor once the text is in.
+  await appPage.keyboard.type('!')
+  await expect.poll(async () => (await editorText(editor)).endsWith('}!')).toBe(true)
+  await appPage.keyboard.press('Control+Z')
+  await expect.poll(() => editorText(editor)).toBe(text.replaceAll('\n', '\r\n'))
+  await appPage.keyboard.press('Control+Z')
+  await expect.poll(() => editorText(editor)).toBe(sample)
+})
