@@ -7,6 +7,7 @@
 
 #include "bridge/registry.h"
 #include "config/config.h"
+#include "git_statistics/commits.h"
 #include "git_statistics/statistics.h"
 #include "hash/hash.h"
 #include "jwt/jwt.h"
@@ -37,6 +38,23 @@ std::string currencyApi() {
   if (!error.empty() || text.empty()) return "";
   auto [conf, parseError] = config::ParseFromJson(text);
   return parseError.empty() ? conf.currencyApi : "";
+}
+
+// The line count as the statistics table shows it: each author's CodeInfo with the
+// number of commits ("commitCount", null where the list is null) in place of the list.
+// The table and its CSV show how many commits an author has, never which, and the lists
+// (every commit with its files, once per author it counts for) are most of the result.
+Json lineTotals(git_statistics::GitStatistics& service, const git_statistics::Options& options) {
+  Json out = Json::array();
+  for (git_statistics::CodeInfo& info : service.LineCounter(options)) {
+    Json count = info.Commits ? Json(info.Commits->size()) : Json(nullptr);
+    info.Commits.reset();
+    Json entry = git_statistics::ToJson(info);
+    entry.erase("commits");
+    entry["commitCount"] = std::move(count);
+    out.push_back(std::move(entry));
+  }
+  return out;
 }
 
 // GET of a URL: {"status", "body", "error"}.
@@ -85,6 +103,11 @@ struct CommandServices {
                   });
     registry.Bind("utils", "Http", "Fetch", [](std::string url) { return fetch(url); });
     registry.Bind("config", "Settings", "CurrencyApi", [] { return currencyApi(); });
+    registry.Bind("git_statistics", "GitStatistics", "StartLineCount",
+                  [](git_statistics::Options options) { git_statistics::startCount(options); });
+    registry.Bind(
+        "git_statistics", "GitStatistics", "LineTotals",
+        [this](git_statistics::Options options) { return lineTotals(gitStatistics, options); });
   }
 
   sym::Sym sym;

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <utility>
 
 #include "utils/cmd/cmd.h"
 
@@ -169,9 +172,87 @@ bool runProcess(const std::string& program, const std::string& dir,
   return false;
 }
 
+namespace {
+
+// A command started ahead: its thread runs it under a scope of its own and raises
+// `done` when it has finished.
+struct Ahead {
+  std::string dir;
+  std::vector<std::string> args;
+  CancelScope scope;
+  CancelScope done;
+  bool ok = false;
+  std::string output;
+  std::string error;
+  std::thread thread;
+
+  ~Ahead() {
+    scope.Cancel();
+    if (thread.joinable()) thread.join();
+  }
+};
+
+struct AheadSlot {
+  std::mutex mutex;
+  std::unique_ptr<Ahead> ahead;
+};
+
+AheadSlot& aheadSlot() {
+  static AheadSlot slot;
+  return slot;
+}
+
+// The command started ahead with this folder and these arguments, taken out of the slot.
+std::unique_ptr<Ahead> takeAhead(const std::string& dir, const std::vector<std::string>& args) {
+  AheadSlot& slot = aheadSlot();
+  std::lock_guard lock(slot.mutex);
+  if (!slot.ahead || slot.ahead->dir != dir || slot.ahead->args != args) return nullptr;
+  return std::move(slot.ahead);
+}
+
+}  // namespace
+
+void startCmdAhead(const std::string& dir, const std::vector<std::string>& args) {
+  if (args.empty()) return;
+  std::string error;
+  const std::string program = lookPath(args[0], &error);
+  if (program.empty()) return;  // execCmdChannel reports it when the command is used
+  auto ahead = std::make_unique<Ahead>();
+  ahead->dir = dir;
+  ahead->args = args;
+  Ahead* a = ahead.get();
+  a->thread = std::thread([a, program] {
+    a->ok = runProcess(program, a->dir, a->args, &a->scope, a->output, a->error);
+    a->done.Cancel();
+  });
+  std::unique_ptr<Ahead> replaced;
+  {
+    AheadSlot& slot = aheadSlot();
+    std::lock_guard lock(slot.mutex);
+    replaced = std::exchange(slot.ahead, std::move(ahead));
+  }
+  // `replaced` is killed and joined here, outside the lock.
+}
+
 std::string execCmdChannel(const std::string& dir, const std::vector<std::string>& args,
                            const CancelScope* cancel) {
   if (args.empty()) return "";
+  if (std::unique_ptr<Ahead> ahead = takeAhead(dir, args)) {
+    // Wait for it to finish, or kill it when the caller's scope is cancelled first.
+    for (;;) {
+      pollfd fds[2] = {{ahead->done.WaitFd(), POLLIN, 0},
+                       {cancel ? cancel->WaitFd() : -1, POLLIN, 0}};
+      if (::poll(fds, cancel ? 2 : 1, -1) < 0 && errno == EINTR) continue;
+      if (cancel && (fds[1].revents & POLLIN)) ahead->scope.Cancel();
+      break;
+    }
+    ahead->thread.join();
+    if (!ahead->ok) {
+      reportCmdError(args, ahead->error);
+      return "";
+    }
+    return std::move(ahead->output);
+  }
   std::string error;
   const std::string program = lookPath(args[0], &error);
   if (program.empty()) {

@@ -41,6 +41,12 @@ std::string lookPath(const std::string& program, std::string* error);
 std::string execCmdChannel(const std::string& dir, const std::vector<std::string>& args,
                            const CancelScope* cancel);
 
+// Starts a command ahead of its use, on a thread of its own: the next execCmdChannel
+// with the same folder and arguments takes its output (waiting for it to finish) instead
+// of running it again, so that it runs while other work is done. One command is held
+// ahead at a time; a newer one, or the end of the process, kills one never taken.
+void startCmdAhead(const std::string& dir, const std::vector<std::string>& args);
+
 // The runner without its diagnostic line: runs `program` (a path) with args in dir.
 // On failure returns false with the reason in `error` and an empty `output`.
 bool runProcess(const std::string& program, const std::string& dir,

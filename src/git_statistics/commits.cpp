@@ -256,6 +256,12 @@ std::vector<std::string> baseArgs(const CodeInfoOptions& options, const std::str
 
 const std::string kCommitFormat = "@commits\t%cd\t%s\t%H";
 
+// The log command that counts every author at once.
+std::vector<std::string> onePassArgs(const CodeInfoOptions& options, const PatternRules& rules) {
+  const std::string identity = rules.mailmap ? "%aN <%aE>" : "%an <%ae>";
+  return baseArgs(options, std::string("%x01") + identity + "%n" + kCommitFormat);
+}
+
 std::vector<CodeInfo> emptyResults(const std::vector<Author>& authors) {
   std::vector<CodeInfo> out;
   out.reserve(authors.size());
@@ -349,8 +355,7 @@ std::vector<CodeInfo> countAuthors(const Options& options, const CancelScope* ca
     return out;
   }
 
-  const std::string identity = rules.mailmap ? "%aN <%aE>" : "%an <%ae>";
-  const auto args = baseArgs(options, std::string("%x01") + identity + "%n" + kCommitFormat);
+  const auto args = onePassArgs(options, rules);
   if (refuseOptionLike(args, options.Branch)) return emptyResults(authors);
   const std::string output = execCmdChannel(options.ProjectDir, args, cancel);
   if (output.empty()) return emptyResults(authors);
@@ -401,6 +406,14 @@ std::vector<CodeInfo> countAuthors(const Options& options, const CancelScope* ca
     out.push_back(tallies[i].finish(authors[i]));
   }
   return out;
+}
+
+void startCount(const CodeInfoOptions& options) {
+  const PatternRules rules = readPatternRules(options.ProjectDir, nullptr);
+  if (rules.kind == PatternRules::Kind::Perl) return;
+  // A revision that looks like an option is refused by the count itself.
+  if (options.Branch.starts_with('-')) return;
+  startCmdAhead(options.ProjectDir, onePassArgs(options, rules));
 }
 
 std::vector<CodeInfo> run(const Options& options, const CancelScope* cancel) {

@@ -42,6 +42,10 @@ CodeInfo getCodeInfo(const CodeInfoOptions& options, const CancelScope* cancel);
 // kills the running git process; authors without a result then get the empty result.
 std::vector<CodeInfo> countAuthors(const Options& options, const CancelScope* cancel);
 
+// Starts the log command that countAuthors runs for these options (authors aside) ahead
+// of the count, so that it runs while the authors are listed (see startCmdAhead).
+void startCount(const CodeInfoOptions& options);
+
 // countAuthors sorted by added lines, largest first (ties keep the authors' order).
 std::vector<CodeInfo> run(const Options& options, const CancelScope* cancel);
 

@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "git_statistics/cmd.h"
 #include "git_statistics/repo.h"
@@ -86,6 +91,58 @@ TEST(Runner, CancellingKillsTheProcessGroupAndReapsItPromptly) {
   EXPECT_EQ(execCmdChannel(dir.path(), {"sh", "-c", "echo started > marker"}, &scope), "");
   ::testing::internal::GetCapturedStdout();
   EXPECT_FALSE(std::filesystem::exists(dir / "marker"));
+}
+
+TEST(Runner, ACommandStartedAheadIsTakenOnceByTheSameCommand) {
+  TempDir dir;
+  const std::vector<std::string> command{"sh", "-c", "echo $$ >> runs; echo $$"};
+  startCmdAhead(dir.path(), command);
+  // Another command, or the same one in another folder, runs on its own.
+  EXPECT_EQ(execCmdChannel(dir.path(), {"echo", "other"}, nullptr), "other\n");
+  EXPECT_EQ(execCmdChannel(dir.path() + "/", command, nullptr).empty(), false);
+  const std::string ahead = execCmdChannel(dir.path(), command, nullptr);
+  const std::string again = execCmdChannel(dir.path(), command, nullptr);
+  EXPECT_NE(ahead, again);
+  // Three runs in all: the one started ahead was not run a second time.
+  std::istringstream runs(ReadFile(dir / "runs"));
+  std::vector<std::string> pids;
+  for (std::string pid; std::getline(runs, pid);) pids.push_back(pid + "\n");
+  ASSERT_EQ(pids.size(), 3u);
+  EXPECT_NE(std::find(pids.begin(), pids.end(), ahead), pids.end());
+}
+
+TEST(Runner, ACommandStartedAheadIsKilledWhenItsTakerIsCancelledOrANewerOneStarts) {
+  TempDir dir;
+  auto pidIn = [&](const char* name) {
+    for (int i = 0; i < 300 && !std::filesystem::exists(dir / name); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return std::atoi(ReadFile(dir / name).c_str());
+  };
+  auto goneSoon = [](int pid) {
+    for (int i = 0; i < 300 && !processGone(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return processGone(pid);
+  };
+
+  const std::vector<std::string> waited{"sh", "-c", "echo $$ > waited; exec sleep 30"};
+  startCmdAhead(dir.path(), waited);
+  CancelScope scope;
+  std::thread canceller([&] {
+    pidIn("waited");
+    scope.Cancel();
+  });
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(execCmdChannel(dir.path(), waited, &scope), "");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  canceller.join();
+  EXPECT_NE(printed.find("error: signal: killed"), std::string::npos) << printed;
+  EXPECT_TRUE(goneSoon(pidIn("waited")));
+
+  startCmdAhead(dir.path(), {"sh", "-c", "echo $$ > replaced; exec sleep 30"});
+  const int replaced = pidIn("replaced");
+  startCmdAhead(dir.path(), {"echo", "newer"});
+  EXPECT_TRUE(goneSoon(replaced));
+  EXPECT_EQ(execCmdChannel(dir.path(), {"echo", "newer"}, nullptr), "newer\n");
 }
 
 }  // namespace

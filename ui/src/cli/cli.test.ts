@@ -389,10 +389,11 @@ describe('base64-image', () => {
 
 describe('git-stats', () => {
   const repo = mkdtempSync(path.join(tmpdir(), 'quorvane-cli-repo-'))
+  let date = '2026-01-02T10:00:00'
   const git = (...args: string[]) => {
     const result = spawnSync('git', args, {
       cwd: repo,
-      env: { ...process.env, GIT_CONFIG_GLOBAL: '/dev/null', GIT_COMMITTER_DATE: '2026-01-02T10:00:00' },
+      env: { ...process.env, GIT_CONFIG_GLOBAL: '/dev/null', GIT_COMMITTER_DATE: date },
     })
     if (result.status !== 0) throw new Error(`git ${args.join(' ')}: ${result.stderr}`)
     return result.stdout.toString()
@@ -411,7 +412,7 @@ describe('git-stats', () => {
       'commit',
       '-q',
       '--date',
-      '2026-01-02T10:00:00',
+      date,
       '-m',
       `work of ${author}`,
     )
@@ -419,6 +420,10 @@ describe('git-stats', () => {
   git('init', '-q', '-b', 'main')
   commit('Ann', { 'a.ts': 'one\ntwo\nthree\n', 'docs/read.md': 'x\n' })
   commit('Bob', { 'a.ts': 'one\n2\nthree\n', 'b.go': 'package b\n' })
+  // Listed (the authors are those since the start of the period) but without a commit in
+  // the period: no commit list, so a blank count in the table and 0 in the CSV.
+  date = '2026-09-01T10:00:00'
+  commit('Cy', { 'c.ts': 'late\n' })
   // The page counts the remote branches.
   git('update-ref', 'refs/remotes/origin/main', 'HEAD')
   afterAll(() => rmSync(repo, { recursive: true, force: true }))
@@ -434,19 +439,21 @@ describe('git-stats', () => {
       `${csvOf([
         ['Ann', '4', '0', '1'],
         ['Bob', '2', '1', '1'],
+        ['Cy', '0', '0', '0'],
       ])}\n`,
     )
     const table = quorvane(['git-stats', repo, ...period]).stdout.toString()
     expect(table.split('\n')[0]).toBe(tableText([]))
     expect(table).toMatch(/^Ann +4 +0 +1$/m)
     expect(table).toMatch(/^ {2}ts +1 +1 *$/m)
+    expect(table).toMatch(/^Cy +0 +0\n?$/m)
   })
 
   it('takes the authors, extensions and folders asked for', () => {
     expect(quorvane(['git-stats', repo, ...period, '--csv', '--author', 'bob@example.com']).stdout.toString()).toBe('Bob,2,1,1\n')
     expect(quorvane(['git-stats', repo, ...period, '--csv', '--include', 'md']).stdout.toString()).toMatch(/^Ann,1,0,1\n/)
     expect(quorvane(['git-stats', repo, ...period, '--csv', '--ignore-folder', 'docs', '--ignore', 'go']).stdout.toString()).toMatch(
-      /^Ann,3,0,1\nBob,1,1,1\n$/,
+      /^Ann,3,0,1\nBob,1,1,1\nCy,0,0,0\n$/,
     )
   })
 

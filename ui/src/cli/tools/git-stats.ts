@@ -1,11 +1,22 @@
 // quorvane git-stats [DIR] …: the git statistics page's table (or its CSV), counted by the
 // back end's GitStatistics service through the page's own refresh flow.
-import { RefreshFlow, commitCountText, initialForm, toCsv, type StatisticsState, type TableRow } from '@/views/git-statistics/statistics'
-import type { Author, CodeInfo, Options } from '@/bridge/gitStatistics'
+import {
+  RefreshFlow,
+  commitCountText,
+  initialForm,
+  snapshot,
+  toCsv,
+  type StatisticsState,
+  type TableRow,
+} from '@/views/git-statistics/statistics'
+import type { Author, CodeInfo, Commit, Options } from '@/bridge/gitStatistics'
 import messages from '@/views/git-statistics/locales/en-US'
 import { host } from '../host'
 import { InputError } from '../args'
 import type { Runner } from '../frame'
+
+/** A CodeInfo of the command line's count: the number of commits instead of the list. */
+type Totals = Omit<CodeInfo, 'commits'> & { commitCount: number | null }
 
 const list = (value: unknown): string[] =>
   typeof value === 'string'
@@ -59,11 +70,23 @@ export const run: Runner = async ({ args, options, t }) => {
     isFileExist: (path) => Promise.resolve(host.call('utils.Files.IsFileExist', [path]) as boolean),
     branchList: (dir) => call<string[]>('BranchList', '', dir),
     // Only the authors asked for, by name or e-mail, when some are named.
-    authorList: (dir, since, branch) =>
-      call<Author[]>('AuthorList', dir, since, branch).then((authors) =>
+    authorList: (dir, since, branch) => {
+      // The count's log pass does not depend on the authors: the back end starts it now,
+      // and it runs while the authors are listed.
+      host.call('git_statistics.GitStatistics.StartLineCount', [snapshot(state.form)])
+      return call<Author[]>('AuthorList', dir, since, branch).then((authors) =>
         wanted.length ? authors.filter((a) => wanted.includes(a.name) || wanted.includes(a.email)) : authors,
+      )
+    },
+    // The table and its CSV show how many commits an author has, never which: the back
+    // end answers the count, which stands in for the list's length.
+    lineCounter: (snapshot) =>
+      call<Totals[]>('LineTotals', snapshot).then((totals) =>
+        totals.map(({ commitCount, ...info }): CodeInfo => ({
+          ...info,
+          commits: commitCount === null ? null : new Array<Commit>(commitCount),
+        })),
       ),
-    lineCounter: (snapshot) => call<CodeInfo[]>('LineCounter', snapshot),
     cancel: () => Promise.resolve(),
   })
   const report = await flow.refresh(true, typeof options.branch !== 'string')
