@@ -99,6 +99,18 @@ TEST(DecodeFile, JpegsOfEveryColourSpaceComeOutAsGrey) {
   }
 }
 
+// Each scan of a progressive JPEG makes the decoder walk the whole picture again: a file
+// of endless scans (here the first scan's header repeated, which the decoder only warns
+// about) is refused rather than decoded for minutes.
+TEST(DecodeFile, ProgressiveJpegsOfEndlessScansAreRefused) {
+  std::string file = ReadFile(kDir + "hard/progressive.jpg");
+  ASSERT_EQ(file.substr(file.size() - 2), "\xFF\xD9");
+  file.resize(file.size() - 2);
+  for (int i = 0; i < 600; ++i) file += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x01", 10);
+  file += "\xFF\xD9";
+  EXPECT_EQ(DecodePicture(file).error, "image: more than 500 scans");
+}
+
 // Only PNG and JPEG are decoded: the same code as a GIF, BMP, TGA or PGM is refused.
 TEST(DecodeFile, OtherFormatsAreRefused) {
   for (const char* name :
