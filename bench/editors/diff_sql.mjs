@@ -81,26 +81,37 @@ function gnuDiff(a, b) {
   return Math.round(median(times))
 }
 
-/** The heaviest functions of a CPU profile, by own and by total time (PROFILE=1). */
-function printProfile(profile) {
+/**
+ * The heaviest functions of a CPU profile, by own and by total time, and for each stall
+ * of more than 150 ms (page clock, from `stalls`) the functions sampled inside it
+ * (PROFILE=1; `startedAt` is the page clock when the profile started).
+ */
+function printProfile(profile, stalls = [], startedAt = 0) {
   const byId = new Map(profile.nodes.map((n) => [n.id, n]))
   const parent = new Map()
   for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id)
   const name = (n) => `${n.callFrame.functionName || '(anon)'} ${n.callFrame.url.split('/').pop()}:${n.callFrame.lineNumber}`
-  const own = new Map()
-  const total = new Map()
-  profile.samples.forEach((id, i) => {
-    const ms = (profile.timeDeltas[i + 1] ?? 0) / 1000
-    own.set(name(byId.get(id)), (own.get(name(byId.get(id))) ?? 0) + ms)
-    const seen = new Set()
-    for (let cur = id; cur !== undefined; cur = parent.get(cur)) seen.add(name(byId.get(cur)))
-    for (const k of seen) total.set(k, (total.get(k) ?? 0) + ms)
+  let at = startedAt
+  const samples = profile.samples.map((id, i) => {
+    at += profile.timeDeltas[i] / 1000
+    const stack = new Set()
+    for (let cur = id; cur !== undefined; cur = parent.get(cur)) stack.add(name(byId.get(cur)))
+    return { at, ms: (profile.timeDeltas[i + 1] ?? 0) / 1000, own: name(byId.get(id)), stack }
   })
-  const print = (m, k) => console.log([...m].sort((a, b) => b[1] - a[1]).slice(0, k).map(([n, v]) => `${v.toFixed(0).padStart(7)} ${n}`).join('\n'))
+  const sum = (list, keys) => {
+    const totals = new Map()
+    for (const s of list) for (const k of keys(s)) totals.set(k, (totals.get(k) ?? 0) + s.ms)
+    return [...totals].sort((a, b) => b[1] - a[1])
+  }
+  const print = (rows, k) => console.log(rows.slice(0, k).map(([n, v]) => `${v.toFixed(0).padStart(7)} ${n}`).join('\n'))
+  for (const stall of stalls.filter((s) => s.kind === 'task' && s.ms > 150)) {
+    console.log(`=== long task ${Math.round(stall.ms)} ms at ${Math.round(stall.end - stall.ms - startedAt)} ms`)
+    print(sum(samples.filter((s) => s.at >= stall.end - stall.ms && s.at <= stall.end), (s) => s.stack), 30)
+  }
   console.log('--- own time')
-  print(own, 25)
+  print(sum(samples, (s) => [s.own]), 25)
   console.log('--- total time')
-  print(total, 50)
+  print(sum(samples, (s) => s.stack), 50)
 }
 
 const fmt = (list) => `${median(list)} (${list.join(', ')})`
@@ -219,7 +230,7 @@ try {
                 return `  steps: ${marks.join(', ')}; stalls: ${stalls.join(', ')}`
               }, t0),
             )
-          if (cdp) printProfile((await cdp.send('Profiler.stop')).profile)
+          if (cdp) printProfile((await cdp.send('Profiler.stop')).profile, await page.evaluate((from) => window.__stalls.filter((s) => s.end >= from), t0), t0)
           note = await page.evaluate((selector) => {
             const notice = document.querySelector('[data-testid=diff-notice]')?.textContent
             const changes = notice ? null : document.querySelector(selector).quorvaneEditor.getLineChanges()
