@@ -143,7 +143,7 @@ try {
 
   if (which !== 'sql') {
     const EDITOR = '[data-testid=diff-page] [data-testid=code-editor]'
-    for (const kind of ['line', 'lines']) {
+    for (const kind of (process.env.KINDS ?? 'line lines').split(' ')) {
       for (const size of SIZES) {
         const [left, right] = diffSides(kind, size * MB)
         const a = join(work, 'left')

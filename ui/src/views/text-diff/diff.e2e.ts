@@ -65,9 +65,9 @@ test('sides over the size limit are shown without comparing, both texts kept, an
   await editor.evaluate((el) => {
     const left = (el as unknown as { quorvaneEditor: Diff }).quorvaneEditor.getOriginalEditor()
     left.setSelection(left.getModel().getFullModelRange())
-    left.trigger('keyboard', 'paste', { text: 'a long line of the log\n'.repeat(240_000) })
+    left.trigger('keyboard', 'paste', { text: 'a long line of the log\n'.repeat(1_100_000) })
   })
-  await expect(appPage.getByTestId('diff-notice')).toContainText('Texts over 5 MB a side are shown without comparing them')
+  await expect(appPage.getByTestId('diff-notice')).toContainText('Texts over 24 MB a side are shown without comparing them')
   const plain = appPage.getByTestId('diff-plain').getByTestId('code-editor')
   await expect(plain).toHaveCount(2)
   await expect(plain.first()).toHaveAttribute('data-ready', 'true')
@@ -75,7 +75,7 @@ test('sides over the size limit are shown without comparing, both texts kept, an
   type Plain = { getModel(): { getValueLength(): number; getValue(): string; setValue(t: string): void } }
   const texts = () =>
     plain.evaluateAll((els) => els.map((el) => (el as unknown as { quorvaneEditor: Plain }).quorvaneEditor.getModel().getValueLength()))
-  expect(await texts()).toEqual(['a long line of the log\n'.length * 240_000, RIGHT_SAMPLE.length])
+  expect(await texts()).toEqual(['a long line of the log\n'.length * 1_100_000, RIGHT_SAMPLE.length])
 
   // Shortened again: the two sides are compared again, with the texts as edited.
   await plain.first().evaluate((el) => (el as unknown as { quorvaneEditor: Plain }).quorvaneEditor.getModel().setValue('short\n'))
@@ -83,4 +83,51 @@ test('sides over the size limit are shown without comparing, both texts kept, an
   const again = await readyEditor(appPage, appPage.getByTestId('diff-page'))
   await expect(again.locator('.editor.original .view-lines')).toContainText('short')
   await expect(again.locator('.editor.modified .view-lines')).toContainText("theme: 'light'")
+})
+
+test('wrapped lines stay side by side, with fillers only where the sides differ', async ({ appPage }) => {
+  await appPage.getByTestId('menu-item-text-diff').click()
+  const editor = await readyEditor(appPage, appPage.getByTestId('diff-page'))
+  // Lines long enough to wrap on either side; on the right, line 150 is much longer (it wraps
+  // into more rows) and line 250 is gone.
+  const lines = Array.from({ length: 400 }, (_, i) => `line ${i + 1} ` + 'word '.repeat(10 + (i % 30)))
+  const right = lines.map((l, i) => (i === 149 ? l + 'more '.repeat(60) : l)).filter((_, i) => i !== 249)
+  type Side = {
+    getTopForLineNumber(n: number): number
+    getLayoutInfo(): { wrappingColumn: number }
+    getWhitespaces(): unknown[]
+    getModel(): { setValue(t: string): void }
+  }
+  type Diff = { getOriginalEditor(): Side; getModifiedEditor(): Side; onDidUpdateDiff(f: () => void): { dispose(): void } }
+  await editor.evaluate(
+    (el, [left, right]) => {
+      const diff = (el as unknown as { quorvaneEditor: Diff }).quorvaneEditor
+      const updated = new Promise<void>((resolve) => {
+        const d = diff.onDidUpdateDiff(() => (d.dispose(), resolve()))
+      })
+      diff.getOriginalEditor().getModel().setValue(left)
+      diff.getModifiedEditor().getModel().setValue(right)
+      return updated
+    },
+    [lines.join('\n'), right.join('\n')],
+  )
+  const layout = () =>
+    editor.evaluate((el) => {
+      const diff = (el as unknown as { quorvaneEditor: Diff }).quorvaneEditor
+      const [o, m] = [diff.getOriginalEditor(), diff.getModifiedEditor()]
+      const [left, right] = [o.getLayoutInfo().wrappingColumn, m.getLayoutInfo().wrappingColumn]
+      // Unchanged lines before, between and after the two changes, at the same height on both sides.
+      const pairs = [
+        [100, 100],
+        [200, 200],
+        [300, 299],
+        [400, 399],
+      ]
+      return {
+        sameColumn: left === right && left < 60,
+        aligned: pairs.every(([a, b]) => o.getTopForLineNumber(a) === m.getTopForLineNumber(b)),
+        fewZones: o.getWhitespaces().length + m.getWhitespaces().length < 10,
+      }
+    })
+  await expect.poll(layout).toEqual({ sameColumn: true, aligned: true, fewZones: true })
 })

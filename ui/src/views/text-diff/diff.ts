@@ -26,11 +26,12 @@ export function offeredLanguages(registered: readonly string[]): string[] {
 }
 
 /**
- * Sides longer than this are shown without comparing them: the diff view's alignment of
- * the two sides and its comparison of very long lines take the page for many seconds at
- * twenty megabytes a side, and a minute or more for one long line.
+ * Sides longer than this are shown without comparing them. Comparing a minified document
+ * on one line costs the editor's worker about a third of a second per megabyte a side, and
+ * taking a pasted side in holds the page for most of a second at twenty megabytes: a
+ * comparison of larger sides would take longer than ten seconds.
  */
-export const COMPARE_LIMIT = 5 * 1024 * 1024
+export const COMPARE_LIMIT = 24 * 1024 * 1024
 
 /** Whether two sides of these lengths are compared. */
 export const compares = (left: number, right: number) => left <= COMPARE_LIMIT && right <= COMPARE_LIMIT
