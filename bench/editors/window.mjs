@@ -12,8 +12,12 @@
 //
 //   bench/editors/run.sh window      (under xvfb-run by run.sh; needs xdotool, xclip and
 //                                    python3-gi; ROUNDS, EDITOR_SIZES as in run.mjs,
-//                                    WINDOW_PAGES="json xml", SHOTS=<folder> keeps screenshots)
+//                                    WINDOW_PAGES="json xml" (empty: the memory figures alone),
+//                                    SHOTS=<folder> keeps screenshots; DEBUG=1 also prints the
+//                                    web process's anonymous memory, which other programs'
+//                                    use of the same libraries does not move as it does PSS)
 import { MB, SIZES, jsonOf, xmlOf } from './documents.mjs'
+import { readFileSync } from 'node:fs'
 import { median, timeTool } from './harness.mjs'
 import { sameText, sleep, startWindow, summary } from './window_driver.mjs'
 
@@ -37,19 +41,29 @@ function formatCheck(kind, got, text, oneLine) {
   return got.replace(/\s+/g, '') === text.replace(/\s+/g, '') ? 'ok' : 'the result is another document'
 }
 
+/** Anonymous and shared memory of a process in MiB (from its PSS split). */
+const anonMiB = (pid) => {
+  const roll = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8')
+  const kib = (key) => Number(new RegExp(`^${key}:\\s+(\\d+)`, 'm').exec(roll)?.[1] ?? 0)
+  return Math.round((kib('Pss_Anon') + kib('Pss_Shmem')) / 1024)
+}
+const debugMemory = (label) => process.env.DEBUG && console.log(`${label}: ${w.pssMiB()} MiB, web process anonymous ${anonMiB(w.webProcess())} MiB`)
+
 try {
   const idle = w.pssMiB()
+  debugMemory('idle')
   const pages = w.pages()
   for (const name of pages) {
     w.openPage(name)
     await sleep(1500)
-    if (process.env.DEBUG) console.log(`opened ${name}: ${w.pssMiB()} MiB`)
+    debugMemory(`opened ${name}`)
   }
   await sleep(3000)
   const visited = w.pssMiB()
   w.openPage('home')
   await sleep(5000)
   const left = w.pssMiB()
+  debugMemory('back on the home page')
   console.log(
     `window memory: idle ${idle} MiB; after opening ${pages.length} pages ${visited} MiB (${(visited / idle).toFixed(2)}× idle); back on the home page ${left} MiB (${(left / idle).toFixed(2)}×)`,
   )

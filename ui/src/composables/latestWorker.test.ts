@@ -54,6 +54,24 @@ describe('latest worker', () => {
     expect(busy).toEqual([true, false, true, false])
   })
 
+  it('release ends an idle worker at once and a busy one after its answer; the next request starts another', () => {
+    const { workers, results, runner } = setup()
+    runner.run(1)
+    workers[0].answer('one')
+    runner.release()
+    expect(workers[0].terminated).toBe(true)
+
+    runner.run(2)
+    runner.release()
+    expect(workers[1].terminated).toBe(false)
+    workers[1].answer('two')
+    expect(workers[1].terminated).toBe(true)
+    runner.run(3)
+    workers[2].answer('three')
+    expect(workers[2].terminated).toBe(false)
+    expect(results.map(([r]) => r)).toEqual(['one', 'two', 'three'])
+  })
+
   it('terminates work for an older request and never shows its answer', () => {
     const { workers, results, runner } = setup()
     runner.run(1)

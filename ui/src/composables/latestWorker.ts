@@ -27,6 +27,7 @@ export class LatestWorker<Req, Res> {
   private worker?: WorkerLike
   private running?: Req
   private usable = true
+  private releaseWhenDone = false
 
   constructor(private readonly options: LatestWorkerOptions<Req, Res>) {}
 
@@ -42,6 +43,7 @@ export class LatestWorker<Req, Res> {
     worker.onmessage = (event) => {
       if (this.worker !== worker) return
       this.running = undefined
+      if (this.releaseWhenDone) this.stopWorker()
       this.options.onBusy?.(false)
       this.options.onResult(event.data as Res, request)
     }
@@ -54,6 +56,15 @@ export class LatestWorker<Req, Res> {
       this.options.onResult(this.options.inline(request), request)
     }
     worker.postMessage(request)
+  }
+
+  /**
+   * Ends the worker once it has no work (a page that is left gives its worker back; the
+   * answer to work still running arrives first). The next request starts a new one.
+   */
+  release(): void {
+    if (this.running === undefined) this.stopWorker()
+    else this.releaseWhenDone = true
   }
 
   /** Stops any running work and drops its answer. */
@@ -73,6 +84,7 @@ export class LatestWorker<Req, Res> {
   }
 
   private stopWorker() {
+    this.releaseWhenDone = false
     this.worker?.terminate()
     this.worker = undefined
     this.running = undefined

@@ -37,7 +37,8 @@ export function useTextDocument(options: TextDocumentOptions) {
 
   /** The document as the editor has it now (a large text reaches the page after a short pause). */
   function current(): string {
-    return editor.value?.getValue() ?? text.value
+    // A page that was left has no editor (it gave it back): the page's text is the document.
+    return editor.value?.getModel() ? editor.value.getValue() : text.value
   }
 
   const { runner, spinning } = useLatestCall<Reshape, { result: string | undefined; stamp: ReturnType<typeof stampOf> }>({

@@ -40,6 +40,11 @@ export class Matcher {
     this.stop()
   }
 
+  /** Ends the worker when no request runs (the next request starts a new one). */
+  release() {
+    if (!this.running) this.stop()
+  }
+
   private start(): Worker {
     const worker = this.newWorker()
     worker.onmessage = (event: MessageEvent<{ id: number; matches: Match[] }>) => {
