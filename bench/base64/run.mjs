@@ -2,7 +2,8 @@
 // (browser shell):
 //  - image page: a 10 MB picture imported (file → base64 text, picture shown and measured)
 //    and saved again through the back end (base64 → bytes → file), with the longest
-//    main-thread task of each step;
+//    main-thread task of each step; the import beside a bare page's import of the same
+//    file in the same run (read as a data URL, shown in a plain image element, decoded);
 //  - text page: 20 MB of base64 pasted for decoding, the time to the first drawn output row
 //    and the longest main-thread task meanwhile, beside a bare native text area given the
 //    same text in the same run.
@@ -53,6 +54,39 @@ try {
     const imported = (await now(page)) - t0
     const importStall = await longestSince(page, t0)
 
+    // Reference: the least a page can do with the chosen file.
+    await page.evaluate(() => {
+      const input = document.createElement('input')
+      input.type = 'file'
+      input.id = 'bare-file'
+      input.style.display = 'none'
+      input.onchange = () => {
+        const reader = new FileReader()
+        reader.onload = () => {
+          window.__bareText = String(reader.result)
+          const img = document.createElement('img')
+          img.style.cssText = 'position:fixed;left:0;top:0;width:300px;z-index:99999'
+          img.onload = () => {
+            window.__bareDone = performance.now()
+            img.remove()
+          }
+          img.src = window.__bareText
+          document.body.appendChild(img)
+        }
+        reader.readAsDataURL(input.files[0])
+      }
+      document.body.appendChild(input)
+    })
+    t0 = await now(page)
+    await page.setInputFiles('#bare-file', picture)
+    await page.waitForFunction(() => window.__bareDone, null, { timeout: 300_000, polling: 50 })
+    const bare = (await page.evaluate(() => window.__bareDone)) - t0
+    const bareStall = await longestSince(page, t0)
+    await page.evaluate(() => {
+      document.getElementById('bare-file').remove()
+      delete window.__bareText
+    })
+
     // Image page: save through the back end.
     const saved = join(work, 'saved.png')
     page.once('dialog', (d) => void d.accept(saved))
@@ -68,7 +102,7 @@ try {
   const same = readFileSync(saved).equals(pictureBytes)
 
   console.log(`image ${(pictureBytes.length / 1e6).toFixed(1)} MB (${((pictureBytes.length * 4) / 3 / 1e6).toFixed(1)} MB of base64)`)
-  console.log(`  import → shown and measured: ${imported.toFixed(0)} ms, longest main-thread task ${importStall.toFixed(0)} ms`)
+  console.log(`  import → shown and measured: ${imported.toFixed(0)} ms, longest main-thread task ${importStall.toFixed(0)} ms | bare page, data URL into an image: ${bare.toFixed(0)} ms, longest task ${bareStall.toFixed(0)} ms → ${(imported / bare).toFixed(2)}×`)
   console.log(`  save → file complete: ${savedMs} ms, longest main-thread task ${saveStall.toFixed(0)} ms, bytes equal: ${same}`)
 
   }

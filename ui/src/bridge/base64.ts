@@ -17,7 +17,9 @@ export function base64ToBytes(text: string): number[] {
   return bytes
 }
 
-const BASE64_BODY = /^[A-Za-z0-9+/]*$/
+// A character outside the alphabet: looking for one is several times faster than matching
+// every character of a text of megabytes.
+const NOT_BASE64 = /[^A-Za-z0-9+/]/
 
 /**
  * The bytes of a base64 or data-URL text as WriteBytes takes them: padded standard base64,
@@ -26,8 +28,9 @@ const BASE64_BODY = /^[A-Za-z0-9+/]*$/
  * decoding the bytes: a picture of many megabytes crosses the bridge as its base64 text.
  */
 export function bytesBase64(text: string): string {
-  let body = stripDataUrl(text).replace(/[\t\n\f\r ]+/g, '')
+  const stripped = stripDataUrl(text)
+  let body = /[\t\n\f\r ]/.test(stripped) ? stripped.replace(/[\t\n\f\r ]+/g, '') : stripped
   if (body.length % 4 === 0 && body.endsWith('=')) body = body.slice(0, body.endsWith('==') ? -2 : -1)
-  if (body.length % 4 === 1 || !BASE64_BODY.test(body)) throw new Error('invalid base64')
+  if (body.length % 4 === 1 || NOT_BASE64.test(body)) throw new Error('invalid base64')
   return body.length % 4 === 0 ? body : body + '='.repeat(4 - (body.length % 4))
 }

@@ -45,6 +45,13 @@ test('imports a picture and saves it under its own type', async ({ app, appPage 
   await expect(appPage.getByTestId('base64-image-facts')).toHaveText(/^\d+x\d+ \| \d+ bytes$/)
   await expect(appPage.getByTestId('base64-image-facts')).toHaveText(new RegExp(`\\| ${bytes.length} bytes$`))
   await expect(appPage.getByTestId('base64-image-facts')).not.toHaveText(/^0x0/)
+  // The picture comes from the file while the text is its base64, in any form.
+  const picture = appPage.locator('[data-testid=base64-image-picture] img, img[data-testid=base64-image-picture]').first()
+  await expect(picture).toHaveAttribute('src', /^blob:/)
+  await appPage.getByTestId('base64-image-data').click()
+  await expect(text(appPage)).toHaveValue(`data:image/png;base64,${bytes.toString('base64')}`)
+  await expect(picture).toHaveAttribute('src', /^blob:/)
+  await appPage.getByTestId('base64-image-raw').click()
 
   const saved = join(app.home, 'out.png')
   const asked = appPage.waitForEvent('dialog').then((d) => {
@@ -54,4 +61,12 @@ test('imports a picture and saves it under its own type', async ({ app, appPage 
   await appPage.getByTestId('base64-image-save').click()
   await asked
   await expect.poll(() => existsSync(saved) && readFileSync(saved).equals(bytes), { timeout: 10_000 }).toBe(true)
+
+  // An edited text is shown from itself again, and measured.
+  const sample = '/9j/' + bytes.toString('base64').slice(4)
+  await text(appPage).fill(sample)
+  await expect(picture).toHaveAttribute('src', `data:image/png;base64,${sample}`)
+  await text(appPage).fill(bytes.toString('base64'))
+  await expect(picture).toHaveAttribute('src', /^blob:/)
+  await expect(appPage.getByTestId('base64-image-facts')).not.toHaveText(/^0x0/)
 })

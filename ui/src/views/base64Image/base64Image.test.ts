@@ -87,6 +87,9 @@ describe('base64 image forms', () => {
     ['Q', 0],
     ['QQ=', 0],
     ['not base64!', 0],
+    ['QQ=A', 0],
+    ['QQ===', 0],
+    ['=', 0],
     ['', 0],
   ])('measures %j as %i bytes', (raw, size) => {
     expect(decodedSize(raw)).toBe(size)

@@ -67,11 +67,17 @@ export function saveName(type: string): string {
 /** The number of bytes a base64 text stands for; 0 when it is not valid base64. White
  * space is ignored, as the page's decoder does. */
 export function decodedSize(raw: string): number {
-  const text = raw.replace(/[\t\n\f\r ]+/g, '')
-  if (text === '' || !/^[A-Za-z0-9+/]*={0,2}$/.test(text)) return 0
-  const body = text.replace(/=+$/, '')
+  // A picture's text runs to megabytes: white space is looked for before it is removed,
+  // and the text is checked by looking for a character outside the alphabet (several
+  // times faster than matching every character).
+  const text = /[\t\n\f\r ]/.test(raw) ? raw.replace(/[\t\n\f\r ]+/g, '') : raw
+  const pad = text.indexOf('=')
+  const body = pad < 0 ? text : text.slice(0, pad)
+  if (body === '' || /[^A-Za-z0-9+/]/.test(body)) return 0
+  const padding = text.length - body.length
+  if (padding > 2 || (padding > 0 && text.slice(pad) !== '='.repeat(padding))) return 0
   if (body.length % 4 === 1) return 0
-  if (text.length !== body.length && text.length % 4 !== 0) return 0
+  if (padding > 0 && text.length % 4 !== 0) return 0
   return Math.floor((body.length * 3) / 4)
 }
 
