@@ -104,3 +104,23 @@ test('JSON editor: the page actions work on the editor it gets back', async ({ a
   await appPage.keyboard.press('Control+Z')
   await expect.poll(async () => (await editorText(editor)).includes('\n')).toBe(false)
 })
+
+test('JSON editor: a large paste still coming in when the page is left is all there on the return', async ({ appPage }) => {
+  await appPage.getByTestId('menu-item-json-editor').click()
+  let editor = await readyEditor(appPage, appPage.getByTestId('json-page'))
+  const items = Array.from({ length: 30000 }, (_, i) => ({ id: i, name: `item ${i}`, tags: ['a', 'b'], nested: { ok: i % 2 === 0 } }))
+  const text = JSON.stringify({ items }, null, 2)
+  await editor.locator('.view-lines').click()
+  await appPage.keyboard.press('Control+A')
+  // The paste, and the click on the menu at once after it, before the text is all in.
+  await appPage.evaluate((t) => {
+    const data = new DataTransfer()
+    data.setData('text/plain', t)
+    document.activeElement!.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
+    ;(document.querySelector('[data-testid=menu-item-home]') as HTMLElement).click()
+  }, text)
+  await expect(appPage.getByTestId('json-page')).toHaveCount(0)
+  await appPage.getByTestId('menu-item-json-editor').click()
+  editor = await readyEditor(appPage, appPage.getByTestId('json-page'))
+  await expect.poll(() => editorText(editor), { timeout: 30_000 }).toBe(text.replaceAll('\n', '\r\n'))
+})
