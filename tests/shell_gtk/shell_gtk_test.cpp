@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <httplib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -421,6 +424,128 @@ TEST(GtkShell, QuitDuringStartUpStillRunsTheShutdownHook) {
   };
   EXPECT_EQ(shell.Run(testWindow(), hooks, endpoint), "");
   EXPECT_EQ(order, (std::vector<std::string>{"startUp", "shutdown"}));
+}
+
+// A page with one text area, reporting what each paste brought: the text and the types the
+// paste event offered the page (a code editor takes the text only when the types list
+// "text/plain") and what the text area holds after it.
+constexpr std::string_view kPasteIndex = R"(<!doctype html>
+<html><head><meta charset="utf-8"><script type="module" src="paste.js"></script></head>
+<body style="margin:0"><textarea style="position:fixed;left:0;top:0;width:100%;height:100%"></textarea></body></html>)";
+
+constexpr std::string_view kPasteScript = R"JS(
+const call = (method, ...args) =>
+  fetch('/_bridge/call', { method: 'POST', body: JSON.stringify({ id: 1, pkg: 'test', type: 'Paste', method, args }) })
+const area = document.querySelector('textarea')
+area.addEventListener('paste', (e) => {
+  const offered = e.clipboardData.getData('text/plain')
+  const types = [...e.clipboardData.types]
+  // The text area takes the text after this listener.
+  setTimeout(() => {
+    call('Seen', { offered: offered.length, types, area: area.value.length, head: offered.slice(0, 24) })
+    area.value = ''
+  })
+})
+call('Ready')
+)JS";
+
+std::optional<Asset> pasteAssets(std::string_view path) {
+  if (path == "index.html") return Asset{kPasteIndex, "text/html"};
+  if (path == "paste.js") return Asset{kPasteScript, "text/javascript"};
+  return std::nullopt;
+}
+
+int run(const std::string& command) { return std::system(command.c_str()); }
+
+// Ctrl+V in the window pastes what another program copied, also from programs that offer
+// text only under the X11 types (xclip offers UTF8_STRING alone): WebKit alone gives the
+// page nothing then. A text of megabytes crosses the X server in pieces.
+TEST(GtkShell, PasteKeyBringsTextFromProgramsWithoutAPlainTextType) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display";
+  for (const char* tool : {"xclip", "xdotool"}) {
+    gchar* found = g_find_program_in_path(tool);
+    if (!found) GTEST_SKIP() << tool << " is not installed";
+    g_free(found);
+  }
+  std::string text;
+  std::size_t characters = 0;
+  for (int i = 0; text.size() < 2'000'000; ++i) {
+    const std::string line = "line " + std::to_string(i) + " caf\u00e9\n";
+    text += line;
+    characters += line.size() - 1;  // é is two bytes, one character
+  }
+  const std::string file =
+      testing::TempDir() + "quorvane-paste-" + std::to_string(getpid()) + ".txt";
+  std::ofstream(file, std::ios::binary) << text;
+
+  Observed seen;
+  std::vector<Json> pastes;
+  bool ready = false;
+  bridge::Registry registry;
+  registry.Bind("test", "Paste", "Ready", [&] {
+    std::lock_guard lock(seen.mutex);
+    ready = true;
+    seen.changed.notify_all();
+  });
+  registry.Bind("test", "Paste", "Seen", [&](Json paste) {
+    std::lock_guard lock(seen.mutex);
+    pastes.push_back(std::move(paste));
+    seen.changed.notify_all();
+  });
+  bridge::Endpoint endpoint(registry);
+  GtkShell shell(pasteAssets, Environment{"production", "linux", "amd64"});
+  WindowOptions options = testWindow();
+  options.title = "quorvane paste test";
+
+  std::string afterwards;
+  std::thread driver([&] {
+    const auto pressPaste = [] {
+      // Real input (XTEST): the pointer over the text area, a click into it, then the key.
+      run("xdotool search --onlyvisible --name '^quorvane paste test$' mousemove --window %1 200 "
+          "200");
+      run("xdotool click 1 sleep 0.3 key ctrl+v");
+    };
+    GPid xclip = 0;
+    const char* argv[] = {"xclip",  "-selection", "clipboard", "-i",
+                          "-quiet", file.c_str(), nullptr};
+    if (seen.WaitFor([&] { return ready; }) &&
+        g_spawn_async(
+            nullptr, const_cast<gchar**>(argv), nullptr,
+            static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                     G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+            nullptr, nullptr, &xclip, nullptr)) {
+      for (int i = 0; i < 100 && run("xclip -selection clipboard -t TARGETS -o >/dev/null 2>&1");
+           ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      pressPaste();
+      seen.WaitFor([&] { return !pastes.empty(); });
+      // The clipboard still holds the same text.
+      afterwards = shell.ClipboardGetText();
+      kill(xclip, SIGTERM);
+      waitpid(xclip, nullptr, 0);
+      g_spawn_close_pid(xclip);
+      // A text copied in the program itself pastes as before.
+      shell.ClipboardSetText("from the page \u00e9");
+      pressPaste();
+      seen.WaitFor([&] { return pastes.size() >= 2; });
+    }
+    shell.Quit();
+  });
+  EXPECT_EQ(shell.Run(options, Hooks{}, endpoint), "");
+  driver.join();
+  endpoint.Close();
+  std::filesystem::remove(file);
+
+  ASSERT_EQ(pastes.size(), 2u) << "the page did not report both pastes";
+  EXPECT_EQ(pastes[0]["offered"], characters) << pastes[0].dump().substr(0, 300);
+  EXPECT_EQ(pastes[0]["area"], characters);
+  // A code editor takes only a text the paste lists as plain text.
+  const Json& types = pastes[0]["types"];
+  EXPECT_TRUE(std::find(types.begin(), types.end(), "text/plain") != types.end()) << types.dump();
+  EXPECT_TRUE(afterwards == text) << "the clipboard holds " << afterwards.size() << " bytes";
+  EXPECT_EQ(pastes[1]["head"], "from the page \u00e9");
+  EXPECT_EQ(pastes[1]["area"], 15);
 }
 
 }  // namespace

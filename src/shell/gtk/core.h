@@ -41,6 +41,10 @@ void finishRequest(WebKitURISchemeRequest* request, GBytes* bytes, const char* m
 // A page call: a POST request to the call path.
 void onBridgeRequest(WebKitURISchemeRequest* request, GtkShell::Core* core);
 
+// A key pressed in the view (data: the core). Holds a paste key back until the text on the
+// clipboard is offered as "text/plain", which is all of it a page's paste gets.
+gboolean onKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data);
+
 // A value produced on the main thread for a waiting caller. The first Complete wins; a
 // later one (a dialog answered after the window closed) is ignored.
 class PendingBase {
@@ -112,6 +116,7 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
   WebKitURISchemeRequest* eventsRequest = nullptr;
   std::uint32_t lastPressTime = GDK_CURRENT_TIME;
   bool edgeCursorShown = false;
+  bool relayingKey = false;  // a held-back key is going on to the view
   int crashReloads = 0;
   struct OpenDialog {
     GObject* object;
@@ -189,6 +194,9 @@ struct GtkShell::Core : std::enable_shared_from_this<Core> {
   void DeliverEvents();
   // Answers a held request for events with an error: the window is closing.
   void DropEventsRequest();
+
+  // Hands a key held back by onKeyPress on to the view, past onKeyPress.
+  void RelayKey(GdkEvent* event);
 
   // ---- dialogs (main thread) ----
 
