@@ -61,10 +61,22 @@ describe('pieceEnds', () => {
   ])('%s', (_, text, size, pieces) => {
     expect(cut(text, size)).toEqual(pieces)
   })
-  it('cuts twenty megabytes into a bounded number of pieces', () => {
-    const text = 'line of text\n'.repeat(1_600_000)
+  it.each([
+    ['cut at the size within a line', 'abcdefgh', 3, ['abc', 'def', 'gh']],
+    ['a CR LF pair stays whole', 'ab\r\ncd', 3, ['ab\r\n', 'cd']],
+    ['a surrogate pair stays whole', 'ab\u{1F600}cd', 3, ['ab\u{1F600}', 'cd']],
+  ])('for an editor that does not wrap: %s', (_, text, size, pieces) => {
+    const ends = pieceEnds(text, size, true)
+    expect(ends.map((end, i) => text.slice(i ? ends[i - 1] : 0, end))).toEqual(pieces)
+  })
+  it.each([
+    [2 * 1024 * 1024, 16],
+    [20 * 1024 * 1024, 40],
+  ])('cuts %i characters into %i pieces', (length, count) => {
+    const text = 'line of text\n'.repeat(Math.ceil(length / 13))
     const ends = pieceEnds(text, pieceSize(text.length))
-    expect(ends.length).toBeLessThanOrEqual(33)
+    expect(ends.length).toBeGreaterThanOrEqual(count)
+    expect(ends.length).toBeLessThanOrEqual(count + 1)
     expect(ends.at(-1)).toBe(text.length)
   })
 })

@@ -78,27 +78,45 @@ export function eolOf(text: string): '\n' | '\r\n' | undefined {
 export const PIECED_TEXT = 512 * 1024
 
 /**
- * About how many characters one piece holds (a piece ends after a line feed): at least
- * 128 KB, and a text comes in at most about 32 pieces (each piece also costs the editor
- * time for the size of the whole text: its line tables are copied to take new lines).
+ * About how many characters one piece holds (a piece ends after a line feed): a text comes
+ * in about 32 pieces of 128 to 512 KB (each piece also costs the editor time for the size
+ * of the whole text, its line tables copied to take new lines; a larger piece holds the
+ * page's thread longer).
  */
-export const pieceSize = (length: number) => Math.max(128 * 1024, Math.ceil(length / 32))
+export const pieceSize = (length: number) => Math.min(512 * 1024, Math.max(128 * 1024, Math.ceil(length / 32)))
 
 /**
  * Where a text is cut into pieces for the editor: each piece ends after the first line
  * feed at or past `size` characters from its start, the last at the text's end. A line is
- * never cut (the editor would wrap all of it again for each piece), so a text of one line
- * is one piece. Returns the end offsets.
+ * not cut (the editor would wrap all of it again for each piece), so a text of one line
+ * is one piece; with `cutLines` (for an editor that does not wrap) the pieces are of
+ * `size` characters, never splitting a CR LF or a surrogate pair. Returns the end offsets.
  */
-export function pieceEnds(text: string, size = pieceSize(text.length)): number[] {
+export function pieceEnds(text: string, size = pieceSize(text.length), cutLines = false): number[] {
   const ends: number[] = []
   for (let start = 0; start < text.length;) {
-    const feed = start + size >= text.length ? -1 : text.indexOf('\n', start + size - 1)
-    start = feed < 0 ? text.length : feed + 1
+    if (cutLines) start = cutEnd(text, Math.min(text.length, start + size))
+    else {
+      const feed = start + size >= text.length ? -1 : text.indexOf('\n', start + size - 1)
+      start = feed < 0 ? text.length : feed + 1
+    }
     ends.push(start)
   }
   return ends
 }
+
+/** A cut at `end`, moved on past a CR LF pair or a surrogate pair it would split. */
+function cutEnd(text: string, end: number): number {
+  if (end >= text.length) return text.length
+  const before = text.charCodeAt(end - 1)
+  return before === 13 || (before >= 0xd800 && before <= 0xdbff) ? end + 1 : end
+}
+
+/**
+ * From this line length on the editor does not wrap a document: it wraps a changed line
+ * whole within the change, about 45 ms of the page's thread per megabyte of the line.
+ */
+export const MAX_WRAPPED_LINE = 4 * 1024 * 1024
 
 /** The number of line feeds in a text. */
 export function lineBreaks(text: string): number {
