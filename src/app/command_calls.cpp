@@ -46,7 +46,7 @@ std::string currencyApi() {
 // (every commit with its files, once per author it counts for) are most of the result.
 Json lineTotals(git_statistics::GitStatistics& service, const git_statistics::Options& options) {
   Json out = Json::array();
-  for (git_statistics::CodeInfo& info : service.LineCounter(options)) {
+  for (git_statistics::CodeInfo& info : service.LineCounts(options)) {
     Json count = info.Commits ? Json(info.Commits->size()) : Json(nullptr);
     info.Commits.reset();
     Json entry = git_statistics::ToJson(info);

@@ -56,8 +56,10 @@ FileStat parseFileLine(const std::vector<std::string_view>& pieces) {
   return f;
 }
 
-// One author's running totals while the output is parsed.
+// One author's running totals while the output is parsed. Without lists the commits are
+// empty records, one per commit.
 struct Tally {
+  bool lists = true;
   std::vector<Commit> commits;
   std::int64_t added = 0;
   std::int64_t removed = 0;
@@ -65,7 +67,7 @@ struct Tally {
   std::unordered_map<std::string, std::size_t> langIndex;
 
   void add(const FileStat& f) {
-    commits.back().FileStats.push_back(f);
+    if (lists) commits.back().FileStats.push_back(f);
     added += f.Added;
     removed += f.Removed;
     if (f.Lang.empty()) return;
@@ -339,7 +341,7 @@ CodeInfo getCodeInfo(const CodeInfoOptions& options, const CancelScope* cancel) 
   return parseCodeInfo(options.author, execCmdChannel(options.ProjectDir, args, cancel), options);
 }
 
-std::vector<CodeInfo> countAuthors(const Options& options, const CancelScope* cancel) {
+std::vector<CodeInfo> countAuthors(const Options& options, const CancelScope* cancel, bool lists) {
   const auto& authors = options.Authors;
   if (authors.empty()) return {};
 
@@ -350,7 +352,9 @@ std::vector<CodeInfo> countAuthors(const Options& options, const CancelScope* ca
     for (const auto& a : authors) {
       CodeInfoOptions one = options;
       one.author = a;
-      out.push_back(getCodeInfo(one, cancel));
+      CodeInfo info = getCodeInfo(one, cancel);
+      if (!lists && info.Commits) info.Commits->assign(info.Commits->size(), Commit{});
+      out.push_back(std::move(info));
     }
     return out;
   }
@@ -363,6 +367,7 @@ std::vector<CodeInfo> countAuthors(const Options& options, const CancelScope* ca
   EnvironmentLocale locale;
   AuthorMatcher matcher(authors, rules.kind);
   std::vector<Tally> tallies(authors.size());
+  for (Tally& tally : tallies) tally.lists = lists;
   static const std::vector<std::uint32_t> none;
   const std::vector<std::uint32_t>* current = &none;
   bool inCommit = false;
@@ -376,7 +381,7 @@ std::vector<CodeInfo> countAuthors(const Options& options, const CancelScope* ca
     if (current->empty()) continue;
     const auto pieces = split(line, '\t');
     if (pieces[0] == kCommitMark) {
-      const Commit commit = parseCommitLine(pieces);
+      const Commit commit = lists ? parseCommitLine(pieces) : Commit{};
       for (auto i : *current) tallies[i].commits.push_back(commit);
       inCommit = true;
       continue;
@@ -416,8 +421,8 @@ void startCount(const CodeInfoOptions& options) {
   startCmdAhead(options.ProjectDir, onePassArgs(options, rules));
 }
 
-std::vector<CodeInfo> run(const Options& options, const CancelScope* cancel) {
-  auto results = countAuthors(options, cancel);
+std::vector<CodeInfo> run(const Options& options, const CancelScope* cancel, bool lists) {
+  auto results = countAuthors(options, cancel, lists);
   std::stable_sort(results.begin(), results.end(),
                    [](const CodeInfo& a, const CodeInfo& b) { return a.Added > b.Added; });
   return results;

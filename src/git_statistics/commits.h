@@ -40,13 +40,17 @@ CodeInfo getCodeInfo(const CodeInfoOptions& options, const CancelScope* cancel);
 
 // Counts every author of the options, in their order (unsorted). A cancelled scope
 // kills the running git process; authors without a result then get the empty result.
-std::vector<CodeInfo> countAuthors(const Options& options, const CancelScope* cancel);
+// Without `lists` the commits of a result are empty records (no hash, subject, date or
+// files), one per commit: for a caller that needs only their number, and is spared
+// copying every commit once per author it counts for.
+std::vector<CodeInfo> countAuthors(const Options& options, const CancelScope* cancel,
+                                   bool lists = true);
 
 // Starts the log command that countAuthors runs for these options (authors aside) ahead
 // of the count, so that it runs while the authors are listed (see startCmdAhead).
 void startCount(const CodeInfoOptions& options);
 
 // countAuthors sorted by added lines, largest first (ties keep the authors' order).
-std::vector<CodeInfo> run(const Options& options, const CancelScope* cancel);
+std::vector<CodeInfo> run(const Options& options, const CancelScope* cancel, bool lists = true);
 
 }  // namespace quorvane::git_statistics

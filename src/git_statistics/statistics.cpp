@@ -19,6 +19,14 @@ std::vector<Author> GitStatistics::AuthorList(const std::string& projectDir,
 }
 
 std::vector<CodeInfo> GitStatistics::LineCounter(const Options& options) {
+  return count(options, true);
+}
+
+std::vector<CodeInfo> GitStatistics::LineCounts(const Options& options) {
+  return count(options, false);
+}
+
+std::vector<CodeInfo> GitStatistics::count(const Options& options, bool lists) {
   auto scope = std::make_shared<CancelScope>();
   std::function<void()> previous;
   std::uint64_t id = 0;
@@ -38,7 +46,7 @@ std::vector<CodeInfo> GitStatistics::LineCounter(const Options& options) {
 
   std::vector<CodeInfo> results;
   try {
-    results = run(options, scope.get());
+    results = run(options, scope.get(), lists);
   } catch (const std::exception&) {
     results.clear();
   }

@@ -23,11 +23,16 @@ class GitStatistics {
                                  const std::string& branch) const;
   // Counts every author of the options; a count still in progress is cancelled first.
   std::vector<CodeInfo> LineCounter(const Options& options);
+  // LineCounter without the commit lists: each commit is an empty record, for a caller
+  // that needs only their number (see countAuthors).
+  std::vector<CodeInfo> LineCounts(const Options& options);
   // Cancels the count in progress, if any: its git process is killed and reaped, and
   // the pending LineCounter returns at once. Also the service's cancellation at shutdown.
   void CancelListCounter();
 
  private:
+  std::vector<CodeInfo> count(const Options& options, bool lists);
+
   std::mutex mutex_;
   std::function<void()> cancel_;  // the handle of the count in progress; empty when idle
   std::uint64_t runId_ = 0;       // identifies the run that stored cancel_

@@ -149,6 +149,7 @@ std::vector<Author> stressAuthors() {
 void expectSameAsPerAuthorGit(const Options& options, const std::string& what) {
   ::testing::internal::CaptureStdout();
   const auto onePass = countAuthors(options, nullptr);
+  const auto counts = countAuthors(options, nullptr, false);
   std::vector<CodeInfo> perAuthor;
   for (const auto& a : options.Authors) {
     CodeInfoOptions one = options;
@@ -160,6 +161,10 @@ void expectSameAsPerAuthorGit(const Options& options, const std::string& what) {
   for (std::size_t i = 0; i < onePass.size(); ++i) {
     EXPECT_EQ(onePass[i], perAuthor[i])
         << what << ": author " << i << " \"" << options.Authors[i].Name << "\"";
+    // Without lists: the same totals, and as many (empty) commits.
+    CodeInfo withoutLists = perAuthor[i];
+    if (withoutLists.Commits) withoutLists.Commits->assign(withoutLists.Commits->size(), Commit{});
+    EXPECT_EQ(counts[i], withoutLists) << what << ": counts of author " << i;
   }
 }
 

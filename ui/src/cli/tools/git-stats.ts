@@ -80,8 +80,8 @@ export const run: Runner = async ({ args, options, t }) => {
     },
     // The table and its CSV show how many commits an author has, never which: the back
     // end answers the count, which stands in for the list's length.
-    lineCounter: (snapshot) =>
-      call<Totals[]>('LineTotals', snapshot).then((totals) =>
+    lineCounter: (form) =>
+      call<Totals[]>('LineTotals', form).then((totals) =>
         totals.map(({ commitCount, ...info }): CodeInfo => ({
           ...info,
           commits: commitCount === null ? null : new Array<Commit>(commitCount),
