@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +50,25 @@ std::string joinArgs(const std::vector<std::string>& args) {
 void closeFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
+}
+
+// The whole content of a file from its start: false with the reason on a read error.
+bool readFrom(int fd, std::string& output, std::string& error) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) output.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      output.clear();
+      return false;
+    }
+    if (n == 0) return true;
+    output.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
 }
 
 }  // namespace
@@ -108,31 +129,34 @@ bool runProcess(const std::string& program, const std::string& dir,
     return false;
   }
 
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) {
+  // The output goes to a file in memory, read once the process has ended: git writes a
+  // long log to it markedly faster than into a pipe, whose reader it keeps waking.
+  int out = ::memfd_create("git-output", MFD_CLOEXEC);
+  if (out < 0) {
     error = std::strerror(errno);
     return false;
   }
 
   utils::cmd::StartOptions options;
   options.input = options.error = utils::cmd::Stream::kNull;
-  options.outputFd = out[1];
+  options.outputFd = out;
   options.dir = dir;
   // A process group of its own, so that a kill also reaches anything git starts.
   options.newProcessGroup = true;
   const utils::Result<pid_t> started = utils::cmd::Start(program, args, options);
-  closeFd(out[1]);
   if (!started) {
-    closeFd(out[0]);
+    closeFd(out);
     error = started.error();
     return false;
   }
   const pid_t pid = *started;
 
+  // Waits for the end of the process, or for the cancellation. Without a process
+  // descriptor (an old kernel) the wait is plain and cannot be cancelled.
   bool killed = false;
-  char buffer[65536];
-  for (;;) {
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {cancel ? cancel->WaitFd() : -1, POLLIN, 0}};
+  int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  while (ended >= 0) {
+    pollfd fds[2] = {{ended, POLLIN, 0}, {cancel ? cancel->WaitFd() : -1, POLLIN, 0}};
     const int ready = ::poll(fds, cancel ? 2 : 1, -1);
     if (ready < 0) {
       if (errno == EINTR) continue;
@@ -143,22 +167,19 @@ bool runProcess(const std::string& program, const std::string& dir,
       killed = true;
       break;
     }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-      if (n > 0) {
-        output.append(buffer, static_cast<std::size_t>(n));
-        continue;
-      }
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      break;  // end of output
-    }
+    if (fds[0].revents) break;
   }
-  closeFd(out[0]);
+  closeFd(ended);
 
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!killed && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  if (!killed && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    const bool read = readFrom(out, output, error);
+    closeFd(out);
+    return read;
+  }
+  closeFd(out);
 
   output.clear();
   if (WIFSIGNALED(status)) {
