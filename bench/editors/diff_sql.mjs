@@ -119,7 +119,8 @@ const fmt = (list) => `${median(list)} (${list.join(', ')})`
 const app = await startApp()
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] })
 try {
-  const page = await browser.newPage({ viewport: { width: 1000, height: 650 } })
+  // The browser form's clipboard is the browser's: the pages read it with its permission.
+  const page = await browser.newPage({ viewport: { width: 1000, height: 650 }, permissions: ['clipboard-read', 'clipboard-write'] })
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`))
   page.on('crash', () => console.log('page crashed'))
   await page.addInitScript(observeStalls)
@@ -307,6 +308,13 @@ try {
         if (process.env.PROFILE) printProfile((await cdp.send('Profiler.stop')).profile)
         await cdp.detach()
         stalls.push(await stallSince(page, t0))
+        if (process.env.TIMELINE)
+          console.log(
+            await page.evaluate(
+              (from) => `  stalls: ${window.__stalls.filter((s) => s.end >= from && s.ms > 100).map((s) => `${s.kind} ${Math.round(s.end - s.ms - from)}+${Math.round(s.ms)}`).join(', ')}`,
+              t0,
+            ),
+          )
         peaks.push(Math.round(peak / 1048576))
         note = await page.evaluate((selector) => {
           const message = document.querySelector('.arco-message-error')?.textContent

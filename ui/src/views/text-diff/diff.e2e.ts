@@ -130,4 +130,14 @@ test('wrapped lines stay side by side, with fillers only where the sides differ'
       }
     })
   await expect.poll(layout).toEqual({ sameColumn: true, aligned: true, fewZones: true })
+
+  // In one column the changed side wraps at its own, wider, width.
+  const wrapping = () =>
+    editor.evaluate((el) => {
+      const side = (el as unknown as { quorvaneEditor: Diff }).quorvaneEditor.getModifiedEditor()
+      const info = side.getLayoutInfo() as { wrappingColumn: number; viewportColumn: number }
+      return info.wrappingColumn >= info.viewportColumn - 1 && info.wrappingColumn > 60
+    })
+  await appPage.getByTestId('diff-split').click()
+  await expect.poll(wrapping).toBe(true)
 })
