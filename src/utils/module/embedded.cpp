@@ -36,11 +36,14 @@ void* OpenEmbedded(const char* name, const char* begin, const char* end, std::st
 
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ::close(fd);
   if (!handle) {
     const char* why = ::dlerror();
     *error = why ? why : "dlopen failed";
+    ::close(fd);
   }
+  // An opened module keeps its descriptor: the loader knows a loaded object by its path,
+  // and would hand this one out again for a later module given the same descriptor
+  // number, as a closed descriptor's number is given out again.
   return handle;
 }
 
