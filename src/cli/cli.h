@@ -17,8 +17,9 @@ struct Embedded {
 
 // The script that serves a first argument from the pack, or an empty view when the
 // argument names no command (then the launcher flags apply). The pack is
-// "quorvane-scripts\n", a line "NAME SIZE" per script, an empty line, then the scripts'
-// bytes in the same order. "help" and "completion" are served by the frame's script
+// "quorvane-scripts\n", a line "NAME SIZE" per script (followed by " calls" for a script
+// that calls the back end), an empty line, then the scripts' bytes in the same order. "help" and
+// "completion" are served by the frame's script
 // ("_frame"); names that begin with "_" are never commands.
 std::string_view ScriptFor(std::string_view pack, std::string_view name);
 

@@ -3,9 +3,12 @@
 // alone (help and completions). They are packed into dist-cli/scripts.pack, which the
 // executable embeds:
 //   "quorvane-scripts\n", then "NAME SIZE\n" per script, "\n", then the scripts' bytes.
+// The line of a tool that calls the back end (its rule uses host.call or host.callBytes)
+// reads "NAME SIZE calls": the program opens the back end's module for it ahead of the
+// first call.
 // Run from ui/: node vite/buildCli.mjs
 import { build } from 'esbuild'
-import { mkdirSync, readdirSync, writeFileSync } from 'node:fs'
+import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs'
 import { fileURLToPath } from 'node:url'
 import path from 'node:path'
 
@@ -54,7 +57,13 @@ const scripts = await Promise.all(
   }),
 )
 
-const header = ['quorvane-scripts', ...scripts.map(([name, bytes]) => `${name} ${bytes.length}`), '', ''].join('\n')
+const calls = (name) => !name.startsWith('_') && /\bhost\.call(Bytes)?\(/.test(readFileSync(path.join(cli, 'tools', `${name}.ts`), 'utf8'))
+const header = [
+  'quorvane-scripts',
+  ...scripts.map(([name, bytes]) => `${name} ${bytes.length}${calls(name) ? ' calls' : ''}`),
+  '',
+  '',
+].join('\n')
 const out = path.join(root, 'dist-cli')
 mkdirSync(out, { recursive: true })
 writeFileSync(path.join(out, 'scripts.pack'), Buffer.concat([Buffer.from(header), ...scripts.map(([, bytes]) => bytes)]))
