@@ -446,6 +446,16 @@ area.addEventListener('paste', (e) => {
     area.value = ''
   })
 })
+// F2 reads the clipboard through the web's clipboard API, as an editor's Paste menu item does.
+area.addEventListener('keydown', async (e) => {
+  if (e.key !== 'F2') return
+  e.preventDefault()
+  try {
+    call('Read', { text: await navigator.clipboard.readText() })
+  } catch (error) {
+    call('Read', { error: String(error) })
+  }
+})
 call('Ready')
 )JS";
 
@@ -492,6 +502,12 @@ TEST(GtkShell, PasteKeyBringsTextFromProgramsWithoutAPlainTextType) {
     pastes.push_back(std::move(paste));
     seen.changed.notify_all();
   });
+  std::optional<Json> read;
+  registry.Bind("test", "Paste", "Read", [&](Json result) {
+    std::lock_guard lock(seen.mutex);
+    read = std::move(result);
+    seen.changed.notify_all();
+  });
   bridge::Endpoint endpoint(registry);
   GtkShell shell(pasteAssets, Environment{"production", "linux", "amd64"});
   WindowOptions options = testWindow();
@@ -529,6 +545,8 @@ TEST(GtkShell, PasteKeyBringsTextFromProgramsWithoutAPlainTextType) {
       shell.ClipboardSetText("from the page \u00e9");
       pressPaste();
       seen.WaitFor([&] { return pastes.size() >= 2; });
+      run("xdotool key F2");
+      seen.WaitFor([&] { return read.has_value(); });
     }
     shell.Quit();
   });
@@ -546,6 +564,8 @@ TEST(GtkShell, PasteKeyBringsTextFromProgramsWithoutAPlainTextType) {
   EXPECT_TRUE(afterwards == text) << "the clipboard holds " << afterwards.size() << " bytes";
   EXPECT_EQ(pastes[1]["head"], "from the page \u00e9");
   EXPECT_EQ(pastes[1]["area"], 15);
+  ASSERT_TRUE(read.has_value()) << "the page did not report its clipboard read";
+  EXPECT_EQ(*read, Json({{"text", "from the page \u00e9"}}));
 }
 
 }  // namespace

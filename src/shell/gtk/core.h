@@ -44,6 +44,9 @@ void onBridgeRequest(WebKitURISchemeRequest* request, GtkShell::Core* core);
 // A key pressed in the view (data: the core). Holds a paste key back until the text on the
 // clipboard is offered as "text/plain", which is all of it a page's paste gets.
 gboolean onKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data);
+// A page asks for a permission: reading the clipboard is granted; anything else is left
+// to the view.
+gboolean onPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request, gpointer data);
 
 // A value produced on the main thread for a waiting caller. The first Complete wins; a
 // later one (a dialog answered after the window closed) is ignored.

@@ -7,7 +7,9 @@
 // the key goes on to the view as it came. A clipboard that offers "text/plain" already (a
 // text copied in the page or in most programs), or holds no text, leaves the key as it is.
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "shell/gtk/core.h"
 
@@ -36,33 +38,35 @@ bool offersPlainText(const GdkAtom* targets, gint count) {
   return false;
 }
 
-// A paste key held back while the clipboard is looked at.
-struct HeldKey {
-  std::weak_ptr<GtkShell::Core> core;
-  GdkEvent* event;
+// Work waiting until the text on the clipboard is offered as "text/plain".
+struct Waiting {
+  std::function<void()> then;
 };
 
-void deliver(HeldKey* held) {
-  if (auto core = held->core.lock(); core && core->view) core->RelayKey(held->event);
-  gdk_event_free(held->event);
-  delete held;
-}
-
 void onText(GtkClipboard* clipboard, const gchar* text, gpointer data) {
+  std::unique_ptr<Waiting> waiting(static_cast<Waiting*>(data));
   if (text) {
     gtk_clipboard_set_text(clipboard, text, -1);
     // A clipboard manager may keep it once the program has ended.
     gtk_clipboard_set_can_store(clipboard, nullptr, 0);
   }
-  deliver(static_cast<HeldKey*>(data));
+  waiting->then();
 }
 
 void onTargets(GtkClipboard* clipboard, GdkAtom* targets, gint count, gpointer data) {
   if (count <= 0 || offersPlainText(targets, count) || !gtk_targets_include_text(targets, count)) {
-    deliver(static_cast<HeldKey*>(data));
+    std::unique_ptr<Waiting> waiting(static_cast<Waiting*>(data));
+    waiting->then();
     return;
   }
   gtk_clipboard_request_text(clipboard, onText, data);
+}
+
+// Offers the clipboard's text as "text/plain" where its owner does not, then runs `then`
+// (on the main thread, later).
+void offerAsPlainText(GtkWidget* widget, std::function<void()> then) {
+  gtk_clipboard_request_targets(gtk_widget_get_clipboard(widget, GDK_SELECTION_CLIPBOARD),
+                                onTargets, new Waiting{std::move(then)});
 }
 
 }  // namespace
@@ -70,10 +74,20 @@ void onTargets(GtkClipboard* clipboard, GdkAtom* targets, gint count, gpointer d
 gboolean onKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
   auto* core = static_cast<GtkShell::Core*>(data);
   if (core->relayingKey || !isPasteKey(event)) return FALSE;
-  auto* held =
-      new HeldKey{core->weak_from_this(), gdk_event_copy(reinterpret_cast<GdkEvent*>(event))};
-  gtk_clipboard_request_targets(gtk_widget_get_clipboard(widget, GDK_SELECTION_CLIPBOARD),
-                                onTargets, held);
+  std::shared_ptr<GdkEvent> held(gdk_event_copy(reinterpret_cast<GdkEvent*>(event)),
+                                 gdk_event_free);
+  offerAsPlainText(widget, [weak = core->weak_from_this(), held] {
+    if (auto core = weak.lock(); core && core->view) core->RelayKey(held.get());
+  });
+  return TRUE;
+}
+
+// The pages read the clipboard through the bridge already; so they may through the web's own
+// clipboard API (the code editor's Paste menu item uses it). Every other request is left to
+// the view, as before.
+gboolean onPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+  if (!WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(request)) return FALSE;
+  webkit_permission_request_allow(request);
   return TRUE;
 }
 

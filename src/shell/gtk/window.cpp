@@ -330,6 +330,7 @@ void GtkShell::Core::BuildWindow() {
   g_signal_connect(view, "button-press-event", G_CALLBACK(onButtonPress), this);
   g_signal_connect(view, "motion-notify-event", G_CALLBACK(onMotion), this);
   g_signal_connect(view, "key-press-event", G_CALLBACK(onKeyPress), this);
+  g_signal_connect(view, "permission-request", G_CALLBACK(onPermissionRequest), this);
 
   window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* win = GTK_WINDOW(window);
