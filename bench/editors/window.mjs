@@ -2,13 +2,14 @@
 // display, driven as a user would (see window_driver.mjs): the launcher opens a page, a
 // GTK program holds the document on the desktop clipboard, xdotool presses the page's
 // Clipboard button (the shell reads the desktop clipboard), then Format (and, for JSON,
-// Compress). Each step's busy time and the main thread's longest stall, from the web
-// process's scheduler statistics; beside them jq . / jq -c / xmllint --format on the same
-// bytes in the same round. A round's text is copied back out of the page after each step:
-// the pasted text must be the one put on the clipboard, the formatted one the same
-// document, else the case is marked FAILED. Memory: PSS of the program and every process
-// it started, idle after start, after opening every page of the page list once, and after
-// going back to the home page (the reference is the idle figure of the same run).
+// Compress). Each step's busy time (until the program's processes are idle) and the web
+// process's main thread's longest stall, from the scheduler statistics; beside them jq .,
+// jq -c and xmllint --format on the same bytes in the same round. A round's text is copied
+// back out of the page after each step: the pasted text must be the one put on the
+// clipboard, the formatted one the same document, else the case is marked FAILED.
+// Memory: PSS of the program and every process it started, idle after start, after
+// opening every page of the page list once, and after going back to the home page (the
+// reference is the idle figure of the same run).
 //
 //   bench/editors/run.sh window      (under xvfb-run by run.sh; needs xdotool, xclip and
 //                                    python3-gi; ROUNDS, EDITOR_SIZES as in run.mjs,
@@ -93,17 +94,27 @@ try {
           await w.setClipboard(text)
           const pasted = await w.watch(header(CLIPBOARD))
           w.shot(`${kind}-${mb}-${shape}-${r}`)
-          pasted.check = await w.checkTextAt(editorX, editorY, (got) => sameText(got, text))
+          pasted.check = await w.checkTextAt(editorX, editorY, (got) => sameText(got, text), `${kind}-${mb}-${shape}-${r}-pasted`)
           steps.Clipboard.push(pasted)
           if (pasted.check !== 'ok') continue
           refs.Format.push(kind === 'JSON' ? timeTool('jq', ['.'], text) : timeTool('xmllint', ['--format'], text))
           const formatted = await w.watch(header(FORMAT))
-          formatted.check = await w.checkTextAt(editorX, editorY, (got) => formatCheck(kind, got, text, false))
+          formatted.check = await w.checkTextAt(
+            editorX,
+            editorY,
+            (got) => formatCheck(kind, got, text, false),
+            `${kind}-${mb}-${shape}-${r}-formatted`,
+          )
           steps.Format.push(formatted)
           if (kind !== 'JSON') continue
           refs.Compress.push(timeTool('jq', ['-c', '.'], text))
           const compressed = await w.watch(header(COMPRESS))
-          compressed.check = await w.checkTextAt(editorX, editorY, (got) => formatCheck(kind, got, text, true))
+          compressed.check = await w.checkTextAt(
+            editorX,
+            editorY,
+            (got) => formatCheck(kind, got, text, true),
+            `${kind}-${mb}-${shape}-${r}-compressed`,
+          )
           steps.Compress.push(compressed)
         }
         const reference = { Format: kind === 'JSON' ? 'jq .' : 'xmllint --format', Compress: 'jq -c' }
@@ -111,7 +122,7 @@ try {
           if (!results.length) continue
           const ref = refs[step]?.length ? `; ${reference[step]} ${median(refs[step])} ms [${refs[step].join(', ')}]` : ''
           console.log(
-            `window ${kind} ${step} ${mb} MB ${shape ? 'indented' : 'one line'}: busy for ${summary(results, 'ms', median)}; longest stall ${median(results.map((r) => r.stall))} ms [${results.map((r) => r.stall).join(', ')}]${ref}`,
+            `window ${kind} ${step} ${mb} MB ${shape ? 'indented' : 'one line'}: main thread busy for ${summary(results, 'ms', median)}; longest stall ${median(results.map((r) => r.stall))} ms [${results.map((r) => r.stall).join(', ')}]${ref}`,
           )
         }
       }

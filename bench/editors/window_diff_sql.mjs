@@ -1,9 +1,9 @@
 // The text diff and SQL pages in the real window (GTK + WebKitGTK) under a virtual display,
 // driven as a user would and measured as window.mjs measures (see window_driver.mjs):
 //  - diff: a GTK program holds the earlier text on the desktop clipboard; a click in the
-//    left side, Ctrl+A, Ctrl+V; then the changed text into the right side the same way;
-//    busy time (any thread of the web process, the page's workers too) from the first
-//    paste until the page is idle for a second; beside it GNU diff on the same bytes;
+//    left side, Ctrl+A, Ctrl+V; once that work is over, the changed text into the right
+//    side the same way; the busy times of both added up; beside them GNU diff on the same
+//    bytes;
 //  - sql: the clipboard holds a dump, the page's Clipboard button, then Beautify.
 // Each side's text is copied back out of the page after the round (Ctrl+A, Ctrl+C) and
 // must be the one pasted, the beautified dump the same statements; else the case is
@@ -35,6 +35,8 @@ function gnuDiff(a, b) {
 /** Whether a beautified dump holds the same statements: the same text but for space and letter case. */
 function beautifyCheck(got, text) {
   if (got === null) return 'nothing could be copied out of the page'
+  // The page stopped (and said so): the text stays as it was.
+  if (got === text) return 'unchanged'
   const lines = got.split('\n').length
   if (lines <= text.split('\n').length) return `the result has ${lines} lines, no more than the dump`
   const bare = (s) => s.replace(/\s+/g, '').toLowerCase()
@@ -62,28 +64,24 @@ try {
           w.openPage('text-diff')
           await sleep(2000)
           await w.setClipboard(left)
-          const result = await w.watch(
-            [
-              () => w.click(leftX, y),
-              () => w.keys('ctrl+a', 'ctrl+v'),
-              // The changed text, once the left paste is in (the page may swap its editors).
-              async () => {
-                await sleep(300)
-                await w.setClipboard(right)
-              },
-              () => w.click(rightX, y),
-              () => w.keys('ctrl+a', 'ctrl+v'),
-            ],
-            { all: true },
-          )
+          // Each side once the work of the one before is over: a text of megabytes crosses
+          // the X server in pieces, and taking the clipboard over would cut it short.
+          const leftPaste = await w.watch([() => w.click(leftX, y), () => w.keys('ctrl+a', 'ctrl+v')])
+          await w.setClipboard(right)
+          const rightPaste = await w.watch([() => w.click(rightX, y), () => w.keys('ctrl+a', 'ctrl+v')])
+          const result = {
+            ms: leftPaste.ms + rightPaste.ms,
+            all: leftPaste.all + rightPaste.all,
+            stall: Math.max(leftPaste.stall, rightPaste.stall),
+          }
           w.shot(`diff-${kind}-${mb}-${r}`)
-          const leftCheck = await w.checkTextAt(leftX, y, (got) => sameText(got, left))
-          const rightCheck = await w.checkTextAt(rightX, y, (got) => sameText(got, right))
+          const leftCheck = await w.checkTextAt(leftX, y, (got) => sameText(got, left), `diff-${kind}-${mb}-${r}-left`)
+          const rightCheck = await w.checkTextAt(rightX, y, (got) => sameText(got, right), `diff-${kind}-${mb}-${r}-right`)
           result.check = leftCheck !== 'ok' ? `left side: ${leftCheck}` : rightCheck !== 'ok' ? `right side: ${rightCheck}` : 'ok'
           results.push(result)
         }
         console.log(
-          `window diff ${kind === 'line' ? 'single line' : 'multi-line'} ${mb} MB per side: busy for ${summary(results, 'ms', median)}; longest stall ${stalls(results)}; GNU diff ${median(reference)} ms [${reference.join(', ')}]`,
+          `window diff ${kind === 'line' ? 'single line' : 'multi-line'} ${mb} MB per side: main thread busy for ${summary(results, 'ms', median)}; longest stall ${stalls(results)}; GNU diff ${median(reference)} ms [${reference.join(', ')}]`,
         )
       }
   }
@@ -102,17 +100,17 @@ try {
         w.openPage('sql-editor')
         await sleep(2000)
         await w.setClipboard(text)
-        const paste = await w.watch(() => w.click(CLIPBOARD, 51), { all: true })
-        paste.check = await w.checkTextAt(rightX, y, (got) => sameText(got, text))
+        const paste = await w.watch(() => w.click(CLIPBOARD, 51))
+        paste.check = await w.checkTextAt(rightX, y, (got) => sameText(got, text), `sql-${mb}-${r}-pasted`)
         pasted.push(paste)
         if (paste.check !== 'ok') continue
-        const beautify = await w.watch(() => w.click(BEAUTIFY, 51), { all: true })
+        const beautify = await w.watch(() => w.click(BEAUTIFY, 51))
         w.shot(`sql-${mb}-${r}`)
-        beautify.check = await w.checkTextAt(rightX, y, (got) => beautifyCheck(got, text))
+        beautify.check = await w.checkTextAt(rightX, y, (got) => beautifyCheck(got, text), `sql-${mb}-${r}-beautified`)
         formatted.push(beautify)
       }
       console.log(
-        `window sql ${mb} MB: Clipboard busy for ${summary(pasted, 'ms', median)}, longest stall ${stalls(pasted)}; Beautify busy for ${formatted.length ? summary(formatted, 'ms', median) : '(not run)'}, longest stall ${formatted.length ? stalls(formatted) : '-'}`,
+        `window sql ${mb} MB: Clipboard: main thread busy for ${summary(pasted, 'ms', median)}, longest stall ${stalls(pasted)}; Beautify: main thread busy for ${formatted.length ? summary(formatted, 'ms', median) : '(not run)'}, longest stall ${formatted.length ? stalls(formatted) : '-'}`,
       )
     }
   }

@@ -60,7 +60,13 @@ const runTime = (pid, task = pid) => {
   }
 }
 /** Run time of all the process's threads (the page's workers too). */
-const allRunTime = (pid) => readdirSync(`/proc/${pid}/task`).reduce((sum, t) => sum + runTime(pid, t), 0)
+const allRunTime = (pid) => {
+  try {
+    return readdirSync(`/proc/${pid}/task`).reduce((sum, t) => sum + runTime(pid, t), 0)
+  } catch {
+    return 0
+  }
+}
 const xdotool = (...args) => spawnSync('xdotool', args, { encoding: 'utf8' }).stdout.trim()
 
 /** Starts the program in the window; resolves once its pages have published their list. */
@@ -151,21 +157,28 @@ export async function startWindow(name) {
      * it. A key press the page missed (the selection stayed empty, so only a line was
      * copied) is not the page's text: up to three tries.
      */
-    async checkTextAt(x, y, check) {
+    async checkTextAt(x, y, check, label = 'text') {
       let verdict
-      for (let i = 0; i < 3 && verdict !== 'ok'; i++) verdict = check(await w.textAt(x, y))
+      let got
+      for (let i = 0; i < 3 && verdict !== 'ok'; i++) verdict = check((got = await w.textAt(x, y)))
+      // SHOTS keeps the text a check found wrong.
+      if (verdict !== 'ok' && process.env.SHOTS && got !== null) writeFileSync(join(process.env.SHOTS, `${label}.txt`), got)
       return verdict
     },
 
     /**
-     * Runs the steps (each may wait), sampling the web process until it is idle for a
-     * second after it was busy (or, when it never gets busy, for `quietMs`): the time to
-     * its last busy moment (any of its threads, `all`, or its main thread only) and the
-     * longest stall of its main thread.
+     * Runs the steps (each may wait), sampling until the work is over: idle for a second
+     * after it was busy (or, when it never gets busy, for `quietMs`). Busy means any
+     * thread of the program's processes (the window's, which reads the desktop clipboard,
+     * and the web process with the page's workers) or of the program holding the
+     * clipboard, which serves a large text in pieces while the page waits. Returns the time
+     * to the last moment the web process's main thread was busy (`ms`), to the last busy
+     * moment of any of them (`all`: the page's workers finishing, the language service
+     * checking the text), and the main thread's longest stall.
      */
-    async watch(steps, { all = false, limitMs = 180000, quietMs = 5000 } = {}) {
+    async watch(steps, { limitMs = 180000, quietMs = 5000 } = {}) {
       const pid = w.webProcess()
-      const busyTime = all ? () => allRunTime(pid) : () => runTime(pid)
+      const busyTime = () => [...tree(app.pid), ...(owner ? [owner.pid] : [])].reduce((sum, p) => sum + allRunTime(p), 0)
       let lastT = performance.now()
       let lastRun = runTime(pid)
       let lastBusyRun = busyTime()
@@ -173,6 +186,7 @@ export async function startWindow(name) {
       let stallStart = null
       let longest = 0
       let lastBusy = null
+      let lastMain = null
       let done = false
       const acting = (async () => {
         for (const step of [steps].flat()) await step()
@@ -184,6 +198,7 @@ export async function startWindow(name) {
         const run = runTime(pid)
         const busyRun = busyTime()
         if ((run - lastRun) / (t - lastT) >= 0.75) {
+          lastMain = t
           stallStart ??= lastT
           longest = Math.max(longest, t - stallStart)
         } else stallStart = null
@@ -194,7 +209,7 @@ export async function startWindow(name) {
         if (done && (lastBusy === null ? t - t0 > quietMs : t - lastBusy > 1000)) break
       }
       await acting
-      return { ms: Math.round((lastBusy ?? t0) - t0), stall: Math.round(longest) }
+      return { ms: Math.round((lastMain ?? t0) - t0), all: Math.round((lastBusy ?? t0) - t0), stall: Math.round(longest) }
     },
 
     async close() {
@@ -219,9 +234,16 @@ export function sameText(got, want) {
   return `the page holds ${got.length} characters of the ${want.length} pasted (they differ from character ${i})`
 }
 
-/** A line for a case: the median and every round, or FAILED with why when a round's text did not arrive. */
+/**
+ * A line for a case: the median and every round; FAILED with why when a round's text did
+ * not arrive or came out wrong. A round whose page stopped and kept the text as it was
+ * ("unchanged") is counted apart.
+ */
 export function summary(results, key, median) {
-  const failed = results.filter((r) => r.check && r.check !== 'ok')
-  const figure = `${median(results.map((r) => r[key]))} ms [${results.map((r) => r[key]).join(', ')}]`
-  return failed.length ? `FAILED (${failed.length} of ${results.length} rounds: ${failed[0].check}) ${figure}` : figure
+  const failed = results.filter((r) => r.check && r.check !== 'ok' && r.check !== 'unchanged')
+  const unchanged = results.filter((r) => r.check === 'unchanged').length
+  const figure = (k) => `${median(results.map((r) => r[k]))} ms [${results.map((r) => r[k]).join(', ')}]`
+  const both = key === 'ms' ? `${figure('ms')}, all work ${figure('all')}` : figure(key)
+  const note = unchanged ? ` (${unchanged} of ${results.length} rounds stopped and kept the text as pasted)` : ''
+  return failed.length ? `FAILED (${failed.length} of ${results.length} rounds: ${failed[0].check}) ${both}${note}` : both + note
 }
