@@ -176,10 +176,13 @@ try {
               window.__diffUpdates++
               window.__marks.diff ??= performance.now()
             })
+            // A paste event on the focused side, as the browser sends one for Ctrl+V.
             const paste = (editor, text) => {
               editor.focus()
               editor.setSelection(editor.getModel().getFullModelRange())
-              editor.trigger('keyboard', 'paste', { text, pasteOnNewLine: false, multicursorText: null })
+              const data = new DataTransfer()
+              data.setData('text/plain', text)
+              document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
             }
             paste(diff.getOriginalEditor(), window.__texts[0])
             window.__marks.left = performance.now()
@@ -234,8 +237,8 @@ try {
           if (cdp) printProfile((await cdp.send('Profiler.stop')).profile, await page.evaluate((from) => window.__stalls.filter((s) => s.end >= from), t0), t0)
           note = await page.evaluate((selector) => {
             const notice = document.querySelector('[data-testid=diff-notice]')?.textContent
-            const changes = notice ? null : document.querySelector(selector).quorvaneEditor.getLineChanges()
-            return notice ? `notice "${notice.trim()}"` : `${changes?.length ?? 0} changed regions`
+            const changes = notice ? null : document.querySelector(selector)?.quorvaneEditor.getLineChanges()
+            return notice ? `notice "${notice.trim()}"` : document.querySelector(selector) ? `${changes?.length ?? 0} changed regions` : `no editor: ${document.querySelector("[data-testid=diff-page]")?.innerText.slice(0, 200)} at ${location.hash}`
           }, EDITOR)
           bare.push((await bareTextArea(page)).ms)
         }
