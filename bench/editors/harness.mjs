@@ -99,7 +99,8 @@ function helpers(page) {
   /**
    * Pastes `text` over the whole document, as Ctrl+V does (the editor's own paste
    * handling). The text reaches the page beforehand, outside the measured time. Returns
-   * the time until the text is in and drawn, and the longest stall until a second after.
+   * the time until the text is in and drawn, and the longest stall until a second after
+   * (and when the paste was, page clock).
    */
   async function paste(selector, text) {
     await page.evaluate((t) => (window.__text = t), text)
@@ -115,7 +116,7 @@ function helpers(page) {
     })
     const t1 = await holds(selector, `return m.getValueLength(1) === ${text.length}`)
     await page.waitForTimeout(1500)
-    return { ms: Math.round(t1 - t0), ...(await stalls(t0, await now())) }
+    return { ms: Math.round(t1 - t0), start: t0, ...(await stalls(t0, await now())) }
   }
 
   /**

@@ -20,13 +20,15 @@ export async function chromium(bench) {
     }
   for (const mb of sizes.filter((s) => s >= 2)) {
     const text = xmlOf(mb * MB, false)
+    // The page's Format writes each part between tags on a line of its own.
+    const lines = text.split(/>\s*</).length
     const format = []
     const xmllint = []
     for (let r = 0; r < rounds; r++) {
       await sample()
       await paste(editor, text)
       xmllint.push(timeTool('xmllint', ['--format'], text))
-      format.push(await action(editor, 'xml-format', 'return m.getLineCount() > 1000'))
+      format.push(await action(editor, 'xml-format', `return m.getLineCount() === ${lines}`))
     }
     report(`XML Format ${mb} MB`, format, { name: 'xmllint --format', ms: xmllint })
   }
