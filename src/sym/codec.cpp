@@ -16,9 +16,11 @@ int hexValue(char c) {
 
 }  // namespace
 
-std::string encodeHex(std::string_view bytes) {
+std::string encodeHex(std::string_view bytes, std::size_t room) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out(bytes.size() * 2, '\0');
+  std::string out;
+  out.reserve(bytes.size() * 2 + room);
+  out.resize(bytes.size() * 2);
   char* to = out.data();
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);

@@ -11,7 +11,7 @@
 namespace quorvane::sym {
 
 // Two lower-case digits per byte, no separators.
-std::string encodeHex(std::string_view bytes);
+std::string encodeHex(std::string_view bytes, std::size_t room = 0);
 // Pairs of digits in either letter case; an odd count or any other character fails.
 utils::Result<factory::Bytes> decodeHex(std::string_view text);
 

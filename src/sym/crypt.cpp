@@ -42,8 +42,8 @@ utils::Result<std::string> Crypt::Encrypt(std::string text, const std::string& i
   }
   utils::Result<factory::Bytes> cipher = EncryptByte(std::move(plain));
   if (!cipher) return utils::Fail(cipher.error());
-  if (selects(outputType, "base64")) return utils::base64::Encode(*cipher);
-  return encodeHex(*cipher);
+  if (selects(outputType, "base64")) return utils::base64::Encode(*cipher, kTextRoom);
+  return encodeHex(*cipher, kTextRoom);
 }
 
 utils::Result<std::string> Crypt::Decrypt(const std::string& text, const std::string& inputType,

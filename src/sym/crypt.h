@@ -7,6 +7,9 @@
 
 namespace quorvane::sym {
 
+// Spare capacity after a ciphertext text: room for the reply's JSON frame around it.
+inline constexpr std::size_t kTextRoom = 64;
+
 class Crypt {
  public:
   virtual ~Crypt() = default;
@@ -24,7 +27,8 @@ class Crypt {
   // Errors: Encrypt passes the byte layer's error unchanged; Decrypt prefixes decoding
   // errors with "outputType:", byte-layer errors with "DecryptByte:" and character-set
   // errors with "inputType:".
-  // The text is taken by value: a text moved in is padded and encrypted in place.
+  // The text is taken by value: a text moved in is padded and encrypted in place. The
+  // ciphertext text has kTextRoom bytes of capacity to spare, for the service's reply.
   utils::Result<std::string> Encrypt(std::string text, const std::string& inputType,
                                      const std::string& outputType);
   utils::Result<std::string> Decrypt(const std::string& text, const std::string& inputType,

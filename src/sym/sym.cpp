@@ -1,10 +1,14 @@
 #include "sym/sym.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "sym/ciphers.h"
 #include "sym/crypt.h"
@@ -144,12 +148,31 @@ std::string run(const std::string& algorithm, std::string text, const std::strin
     result.Success = false;
     result.Msg = "internal error";
   }
-  return result.Serialize();
+  return std::move(result).Serialize();
 }
 
 }  // namespace
 
-std::string Result::Serialize() const {
+std::string Result::Serialize() && {
+  static constexpr std::array<bool, 256> kPlain = plainBytes();
+  const std::string_view head =
+      Success ? R"({"success":true,"message":")" : R"({"success":false,"message":")";
+  const std::string_view tail = "\"}";
+  const bool plain = std::all_of(Msg.begin(), Msg.end(),
+                                 [](char c) { return kPlain[static_cast<unsigned char>(c)]; });
+  if (!plain || Msg.capacity() < Msg.size() + head.size() + tail.size())
+    return std::as_const(*this).Serialize();
+  // The message moves up behind the head, within the capacity it already has.
+  const std::size_t size = Msg.size();
+  Msg.resize(size + head.size() + tail.size());
+  char* data = Msg.data();
+  std::memmove(data + head.size(), data, size);
+  std::memcpy(data, head.data(), head.size());
+  std::memcpy(data + head.size() + size, tail.data(), tail.size());
+  return std::move(Msg);
+}
+
+std::string Result::Serialize() const& {
   // Written directly rather than through a JSON value: the message may be many megabytes
   // and is scanned once.
   std::string out;

@@ -15,7 +15,10 @@ struct Result {
 
   // {"success":...,"message":"..."} with "<", ">" and "&" written as \u003c, \u003e and
   // \u0026, and every byte that is not part of valid UTF-8 replaced by U+FFFD.
-  std::string Serialize() const;
+  std::string Serialize() const&;
+  // The same text, made in the message's own memory when the message needs no escaping
+  // and has room for the frame (a ciphertext of many megabytes is then not copied).
+  std::string Serialize() &&;
 };
 
 class Sym {

@@ -10,6 +10,7 @@
 
 #include "bridge/json.h"
 #include "bridge/registry.h"
+#include "sym/crypt.h"
 #include "test_util.h"
 
 namespace quorvane::sym {
@@ -59,6 +60,19 @@ TEST(ResultTest, SerializesInOrderWithHtmlCharactersEscaped) {
   // Escapes between runs of plain characters, at both ends and back to back.
   EXPECT_EQ((Result{true, "\nab\r\tcd\x01\x7f\xC3\xA9<"}.Serialize()),
             "{\"success\":true,\"message\":\"\\nab\\r\\tcd\\u0001\x7f\xC3\xA9\\u003c\"}");
+}
+
+TEST(ResultTest, AMessageWithRoomGivesTheSameTextFramedInItsOwnMemory) {
+  for (const bool success : {true, false}) {
+    for (const std::string& message :
+         {std::string(100, 'A') + "+/=", std::string("a<b\n") + std::string(40, 'x'),
+          std::string()}) {
+      Result result{success, message};
+      const std::string want = result.Serialize();
+      result.Msg.reserve(message.size() + kTextRoom);
+      EXPECT_EQ(std::move(result).Serialize(), want) << message;
+    }
+  }
 }
 
 TEST(ResultTest, ReplacesEachInvalidByteWithReplacementCharacter) {

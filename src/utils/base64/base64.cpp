@@ -25,10 +25,12 @@ Failure illegalAt(std::size_t position) {
 
 }  // namespace
 
-std::string Encode(std::string_view bytes) {
+std::string Encode(std::string_view bytes, std::size_t room) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  std::string out((n + 2) / 3 * 4, '=');
+  std::string out;
+  out.reserve((n + 2) / 3 * 4 + room);
+  out.resize((n + 2) / 3 * 4, '=');
   char* to = out.data();
   std::size_t i = 0;
   for (; i + 3 <= n; i += 3, to += 4) {

@@ -8,8 +8,9 @@
 
 namespace quorvane::utils::base64 {
 
-// No line breaks, padded to a multiple of four characters.
-std::string Encode(std::string_view bytes);
+// No line breaks, padded to a multiple of four characters. `room` more bytes of capacity
+// are reserved after the text, for a caller that frames it without another copy.
+std::string Encode(std::string_view bytes, std::size_t room = 0);
 
 // Strict: padding is required, carriage returns and line feeds are skipped anywhere, and
 // anything else outside the alphabet fails with "illegal base64 data at input byte N"
