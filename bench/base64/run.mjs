@@ -54,8 +54,12 @@ try {
     const imported = (await now(page)) - t0
     const importStall = await longestSince(page, t0)
 
-    // Reference: the least a page can do with the chosen file.
-    await page.evaluate(() => {
+    // Reference: the least a page can do with the chosen file, in a page of its own (a
+    // browser context of its own: no picture the program's page decoded is cached for it).
+    const bare = await browser.newPage()
+    await bare.setContent('<!doctype html><body></body>')
+    await bare.evaluate(observeLongTasks)
+    await bare.evaluate(() => {
       const input = document.createElement('input')
       input.type = 'file'
       input.id = 'bare-file'
@@ -77,15 +81,12 @@ try {
       }
       document.body.appendChild(input)
     })
-    t0 = await now(page)
-    await page.setInputFiles('#bare-file', picture)
-    await page.waitForFunction(() => window.__bareDone, null, { timeout: 300_000, polling: 50 })
-    const bare = (await page.evaluate(() => window.__bareDone)) - t0
-    const bareStall = await longestSince(page, t0)
-    await page.evaluate(() => {
-      document.getElementById('bare-file').remove()
-      delete window.__bareText
-    })
+    t0 = await now(bare)
+    await bare.setInputFiles('#bare-file', picture)
+    await bare.waitForFunction(() => window.__bareDone, null, { timeout: 300_000, polling: 50 })
+    const bareMs = (await bare.evaluate(() => window.__bareDone)) - t0
+    const bareStall = await longestSince(bare, t0)
+    await bare.close()
 
     // Image page: save through the back end.
     const saved = join(work, 'saved.png')
@@ -102,7 +103,7 @@ try {
   const same = readFileSync(saved).equals(pictureBytes)
 
   console.log(`image ${(pictureBytes.length / 1e6).toFixed(1)} MB (${((pictureBytes.length * 4) / 3 / 1e6).toFixed(1)} MB of base64)`)
-  console.log(`  import → shown and measured: ${imported.toFixed(0)} ms, longest main-thread task ${importStall.toFixed(0)} ms | bare page, data URL into an image: ${bare.toFixed(0)} ms, longest task ${bareStall.toFixed(0)} ms → ${(imported / bare).toFixed(2)}×`)
+  console.log(`  import → shown and measured: ${imported.toFixed(0)} ms, longest main-thread task ${importStall.toFixed(0)} ms | bare page, data URL into an image: ${bareMs.toFixed(0)} ms, longest task ${bareStall.toFixed(0)} ms → ${(imported / bareMs).toFixed(2)}×`)
   console.log(`  save → file complete: ${savedMs} ms, longest main-thread task ${saveStall.toFixed(0)} ms, bytes equal: ${same}`)
 
   }
