@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace quorvane::utils::base64 {
 
@@ -19,6 +20,14 @@ constexpr std::array<std::int8_t, 256> valuesOf() {
   return values;
 }
 
+// The two characters of every 12-bit value, first character first: a group of three
+// bytes is written as two such pairs.
+constexpr std::array<std::array<char, 2>, 4096> pairsOf() {
+  std::array<std::array<char, 2>, 4096> pairs{};
+  for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+  return pairs;
+}
+
 Failure illegalAt(std::size_t position) {
   return Fail("illegal base64 data at input byte " + std::to_string(position));
 }
@@ -33,13 +42,12 @@ std::string Encode(std::string_view bytes, std::size_t room) {
   out.resize((n + 2) / 3 * 4, '=');
   char* to = out.data();
   std::size_t i = 0;
+  static constexpr auto kPairs = pairsOf();
   for (; i + 3 <= n; i += 3, to += 4) {
     const std::uint32_t group =
         std::uint32_t{in[i]} << 16 | std::uint32_t{in[i + 1]} << 8 | in[i + 2];
-    to[0] = kAlphabet[group >> 18];
-    to[1] = kAlphabet[(group >> 12) & 63];
-    to[2] = kAlphabet[(group >> 6) & 63];
-    to[3] = kAlphabet[group & 63];
+    std::memcpy(to, kPairs[group >> 12].data(), 2);
+    std::memcpy(to + 2, kPairs[group & 4095].data(), 2);
   }
   if (const std::size_t rest = n - i; rest > 0) {
     const std::uint32_t group =
