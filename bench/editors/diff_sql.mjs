@@ -308,7 +308,7 @@ try {
         await page.waitForTimeout(1000)
         sampling = false
         await sampler
-        if (process.env.PROFILE) printProfile((await cdp.send('Profiler.stop')).profile)
+        if (process.env.PROFILE) printProfile((await cdp.send('Profiler.stop')).profile, await page.evaluate((from) => window.__stalls.filter((s) => s.end >= from), t0), t0)
         await cdp.detach()
         stalls.push(await stallSince(page, t0))
         if (process.env.TIMELINE)
