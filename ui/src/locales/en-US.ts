@@ -34,6 +34,5 @@ export default {
   'dialog.restart.okText': 'Reboot',
   'spin.loading': 'Loading data...',
   'spin.cancelText': 'Cancel',
-  'editor.wrapOff': 'Word wrap is off: the document has a line of more than 4 MB.',
   'page.placeholder': 'This tool is being built and will arrive in a coming version.',
 }

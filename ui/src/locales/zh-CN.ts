@@ -34,6 +34,5 @@ export default {
   'dialog.restart.okText': '重启',
   'spin.loading': '正在加载数据...',
   'spin.cancelText': '取消',
-  'editor.wrapOff': '自动换行已关闭：文档中有超过 4 MB 的一行。',
   'page.placeholder': '该工具正在开发中，将在后续版本中提供。',
 }

@@ -34,6 +34,5 @@ export default {
   'dialog.restart.okText': '重啟',
   'spin.loading': '載入資料...',
   'spin.cancelText': '取消',
-  'editor.wrapOff': '自動換行已關閉：文件中有超過 4 MB 的一行。',
   'page.placeholder': '該工具正在開發中，將在後續版本中提供。',
 }

@@ -62,14 +62,6 @@ describe('pieceEnds', () => {
     expect(cut(text, size)).toEqual(pieces)
   })
   it.each([
-    ['cut at the size within a line', 'abcdefgh', 3, ['abc', 'def', 'gh']],
-    ['a CR LF pair stays whole', 'ab\r\ncd', 3, ['ab\r\n', 'cd']],
-    ['a surrogate pair stays whole', 'ab\u{1F600}cd', 3, ['ab\u{1F600}', 'cd']],
-  ])('for an editor that does not wrap: %s', (_, text, size, pieces) => {
-    const ends = pieceEnds(text, size, true)
-    expect(ends.map((end, i) => text.slice(i ? ends[i - 1] : 0, end))).toEqual(pieces)
-  })
-  it.each([
     [2 * 1024 * 1024, 16],
     [20 * 1024 * 1024, 40],
   ])('cuts %i characters into %i pieces', (length, count) => {

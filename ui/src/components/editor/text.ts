@@ -88,35 +88,18 @@ export const pieceSize = (length: number) => Math.min(512 * 1024, Math.max(128 *
 /**
  * Where a text is cut into pieces for the editor: each piece ends after the first line
  * feed at or past `size` characters from its start, the last at the text's end. A line is
- * not cut (the editor would wrap all of it again for each piece), so a text of one line
- * is one piece; with `cutLines` (for an editor that does not wrap) the pieces are of
- * `size` characters, never splitting a CR LF or a surrogate pair. Returns the end offsets.
+ * never cut (the editor would wrap all of it again for each piece), so a text of one line
+ * is one piece. Returns the end offsets.
  */
-export function pieceEnds(text: string, size = pieceSize(text.length), cutLines = false): number[] {
+export function pieceEnds(text: string, size = pieceSize(text.length)): number[] {
   const ends: number[] = []
   for (let start = 0; start < text.length;) {
-    if (cutLines) start = cutEnd(text, Math.min(text.length, start + size))
-    else {
-      const feed = start + size >= text.length ? -1 : text.indexOf('\n', start + size - 1)
-      start = feed < 0 ? text.length : feed + 1
-    }
+    const feed = start + size >= text.length ? -1 : text.indexOf('\n', start + size - 1)
+    start = feed < 0 ? text.length : feed + 1
     ends.push(start)
   }
   return ends
 }
-
-/** A cut at `end`, moved on past a CR LF pair or a surrogate pair it would split. */
-function cutEnd(text: string, end: number): number {
-  if (end >= text.length) return text.length
-  const before = text.charCodeAt(end - 1)
-  return before === 13 || (before >= 0xd800 && before <= 0xdbff) ? end + 1 : end
-}
-
-/**
- * From this line length on the editor does not wrap a document: it wraps a changed line
- * whole within the change, about 45 ms of the page's thread per megabyte of the line.
- */
-export const MAX_WRAPPED_LINE = 4 * 1024 * 1024
 
 /** The number of line feeds in a text. */
 export function lineBreaks(text: string): number {

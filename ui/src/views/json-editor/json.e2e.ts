@@ -107,34 +107,3 @@ test('a large paste comes in whole, as one undo step, and ends with the cursor a
   await appPage.keyboard.press('Control+Z')
   await expect.poll(() => editorText(editor)).toBe(sample)
 })
-
-test('a line too long to wrap: word wrap goes off with a notice, and comes back with a short document', async ({ appPage }) => {
-  const editor = await openJson(appPage)
-  const sample = await editorText(editor)
-  const items = Array.from({ length: 60000 }, (_, i) => ({ id: i, name: `item ${i}`, tags: ['a', 'b'], nested: { ok: i % 2 === 0 } }))
-  const text = JSON.stringify({ items })
-  expect(text.length).toBeGreaterThan(4 * 1024 * 1024)
-  await editor.locator('.view-lines').click()
-  await appPage.keyboard.press('Control+A')
-  await appPage.evaluate((t) => {
-    const data = new DataTransfer()
-    data.setData('text/plain', t)
-    document.activeElement!.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
-  }, text)
-  await expect.poll(() => editorText(editor), { timeout: 30_000 }).toBe(text)
-  await expect(editor.getByTestId('code-editor-notice')).toHaveText('Word wrap is off: the document has a line of more than 4 MB.')
-  const wrap = () =>
-    editor.evaluate(
-      (el) => (el as unknown as { quorvaneEditor: { getRawOptions(): { wordWrap?: string } } }).quorvaneEditor.getRawOptions().wordWrap,
-    )
-  expect(await wrap()).toBe('off')
-  // The paste is one undo step.
-  await appPage.keyboard.press('Control+Z')
-  await expect.poll(() => editorText(editor)).toBe(sample)
-  await appPage.keyboard.press('Control+Y')
-  await expect.poll(() => editorText(editor), { timeout: 30_000 }).toBe(text)
-  await appPage.getByTestId('json-example').click()
-  await expect.poll(() => editorText(editor)).toContain('"products"')
-  await expect(editor.getByTestId('code-editor-notice')).toHaveCount(0)
-  expect(await wrap()).toBe('on')
-})
