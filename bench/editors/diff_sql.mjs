@@ -17,6 +17,7 @@ import { tmpdir } from 'node:os'
 import { extname, join } from 'node:path'
 import { startApp, median } from '../bridge/app.mjs'
 import { chromium } from './documents.mjs'
+import { printProfile } from './harness.mjs'
 import { diffSides, sqlDump } from './diff_documents.mjs'
 
 const args = process.argv.slice(2)
@@ -86,32 +87,11 @@ function gnuDiff(a, b) {
  * of more than 150 ms (page clock, from `stalls`) the functions sampled inside it
  * (PROFILE=1; `startedAt` is the page clock when the profile started).
  */
-function printProfile(profile, stalls = [], startedAt = 0) {
-  const byId = new Map(profile.nodes.map((n) => [n.id, n]))
-  const parent = new Map()
-  for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id)
-  const name = (n) => `${n.callFrame.functionName || '(anon)'} ${n.callFrame.url.split('/').pop()}:${n.callFrame.lineNumber}`
-  let at = startedAt
-  const samples = profile.samples.map((id, i) => {
-    at += profile.timeDeltas[i] / 1000
-    const stack = new Set()
-    for (let cur = id; cur !== undefined; cur = parent.get(cur)) stack.add(name(byId.get(cur)))
-    return { at, ms: (profile.timeDeltas[i + 1] ?? 0) / 1000, own: name(byId.get(id)), stack }
-  })
-  const sum = (list, keys) => {
-    const totals = new Map()
-    for (const s of list) for (const k of keys(s)) totals.set(k, (totals.get(k) ?? 0) + s.ms)
-    return [...totals].sort((a, b) => b[1] - a[1])
-  }
-  const print = (rows, k) => console.log(rows.slice(0, k).map(([n, v]) => `${v.toFixed(0).padStart(7)} ${n}`).join('\n'))
-  for (const stall of stalls.filter((s) => s.kind === 'task' && s.ms > 150)) {
-    console.log(`=== long task ${Math.round(stall.ms)} ms at ${Math.round(stall.end - stall.ms - startedAt)} ms`)
-    print(sum(samples.filter((s) => s.at >= stall.end - stall.ms && s.at <= stall.end), (s) => s.stack), 30)
-  }
-  console.log('--- own time')
-  print(sum(samples, (s) => [s.own]), 25)
-  console.log('--- total time')
-  print(sum(samples, (s) => s.stack), 50)
+function printStalls(profile, stalls = [], startedAt = 0) {
+  const windows = stalls
+    .filter((s) => s.kind === 'task' && s.ms > 150)
+    .map((s) => ({ title: `long task ${Math.round(s.ms)} ms at ${Math.round(s.end - s.ms - startedAt)} ms`, from: s.end - s.ms, to: s.end }))
+  printProfile(profile, { startedAt, windows })
 }
 
 const fmt = (list) => `${median(list)} (${list.join(', ')})`
@@ -234,7 +214,7 @@ try {
                 return `  steps: ${marks.join(', ')}; stalls: ${stalls.join(', ')}`
               }, t0),
             )
-          if (cdp) printProfile((await cdp.send('Profiler.stop')).profile, await page.evaluate((from) => window.__stalls.filter((s) => s.end >= from), t0), t0)
+          if (cdp) printStalls((await cdp.send('Profiler.stop')).profile, await page.evaluate((from) => window.__stalls.filter((s) => s.end >= from), t0), t0)
           note = await page.evaluate((selector) => {
             const notice = document.querySelector('[data-testid=diff-notice]')?.textContent
             const changes = notice ? null : document.querySelector(selector)?.quorvaneEditor.getLineChanges()
@@ -308,7 +288,7 @@ try {
         await page.waitForTimeout(1000)
         sampling = false
         await sampler
-        if (process.env.PROFILE) printProfile((await cdp.send('Profiler.stop')).profile, await page.evaluate((from) => window.__stalls.filter((s) => s.end >= from), t0), t0)
+        if (process.env.PROFILE) printStalls((await cdp.send('Profiler.stop')).profile, await page.evaluate((from) => window.__stalls.filter((s) => s.end >= from), t0), t0)
         await cdp.detach()
         stalls.push(await stallSince(page, t0))
         if (process.env.TIMELINE)

@@ -176,3 +176,37 @@ export function timeTool(command, args, input) {
     rmSync(dir, { recursive: true, force: true })
   }
 }
+
+/**
+ * Prints the heaviest functions of a CPU profile: for each of `windows` ({ title, from, to }
+ * on the clock of `startedAt`, the moment the profile started) the functions sampled inside
+ * it, then own and total time over the whole profile; `rows` is how many of each to print.
+ */
+export function printProfile(profile, { startedAt = 0, windows = [], rows = [30, 25, 50] } = {}) {
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]))
+  const parent = new Map()
+  for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id)
+  const name = (n) => `${n.callFrame.functionName || '(anon)'} ${n.callFrame.url.split('/').pop()}:${n.callFrame.lineNumber}`
+  // Each sample: when it was taken and how long it stands for (ms), and its stack.
+  let at = startedAt
+  const samples = profile.samples.map((id, i) => {
+    at += profile.timeDeltas[i] / 1000
+    const stack = new Set()
+    for (let cur = id; cur !== undefined; cur = parent.get(cur)) stack.add(name(byId.get(cur)))
+    return { at, ms: (profile.timeDeltas[i + 1] ?? 0) / 1000, own: name(byId.get(id)), stack }
+  })
+  const sum = (list, keys) => {
+    const totals = new Map()
+    for (const s of list) for (const k of keys(s)) totals.set(k, (totals.get(k) ?? 0) + s.ms)
+    return [...totals].sort((a, b) => b[1] - a[1])
+  }
+  const print = (list, k) => console.log(list.slice(0, k).map(([n, v]) => `${v.toFixed(0).padStart(7)} ${n}`).join('\n'))
+  for (const w of windows) {
+    console.log(`=== ${w.title}`)
+    print(sum(samples.filter((s) => s.at >= w.from && s.at <= w.to), (s) => s.stack), rows[0])
+  }
+  console.log('--- own time')
+  print(sum(samples, (s) => [s.own]), rows[1])
+  console.log('--- total time')
+  print(sum(samples, (s) => s.stack), rows[2])
+}

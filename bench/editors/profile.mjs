@@ -8,7 +8,7 @@
 // For readable names build the pages unminified and serve them with PAGES (harness.mjs):
 //   (cd ui && npx vite build --minify false --outDir /tmp/pages-plain) && PAGES=/tmp/pages-plain node …
 import { startApp } from '../bridge/app.mjs'
-import { openBrowser } from './harness.mjs'
+import { openBrowser, printProfile } from './harness.mjs'
 import { MB, jsonOf, xmlOf } from './documents.mjs'
 
 const [step = 'json-paste', mb = '2', indent = '0'] = process.argv.slice(2)
@@ -36,38 +36,11 @@ try {
   await page.waitForTimeout(1500)
   const { profile } = await cdp.send('Profiler.stop')
   const tasks = await page.evaluate(() => window.__longTasks)
-  report(profile, tasks.filter((t) => t.end - t.start > 150 && t.start >= startedAt).map((t) => ({ duration: t.end - t.start, start: t.start - startedAt })))
+  const windows = tasks
+    .filter((t) => t.end - t.start > 150 && t.start >= startedAt)
+    .map((t) => ({ title: `long task ${(t.end - t.start).toFixed(0)} ms at ${(t.start - startedAt).toFixed(0)} ms`, from: t.start - startedAt, to: t.end - startedAt }))
+  printProfile(profile, { windows, rows: [40, 30, 70] })
 } finally {
   await bench.browser.close()
   await app.stop()
-}
-
-/** Prints own and total time per function, and the heaviest functions of each long task. */
-function report(profile, tasks) {
-  const byId = new Map(profile.nodes.map((n) => [n.id, n]))
-  const parent = new Map()
-  for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id)
-  const name = (n) => `${n.callFrame.functionName || '(anon)'} ${n.callFrame.url.split('/').pop()}:${n.callFrame.lineNumber}`
-  // Each sample: when it was taken and how long it stands for (ms), and its stack.
-  let at = 0
-  const samples = profile.samples.map((id, i) => {
-    at += profile.timeDeltas[i] / 1000
-    const stack = new Set()
-    for (let cur = id; cur !== undefined; cur = parent.get(cur)) stack.add(name(byId.get(cur)))
-    return { at, ms: (profile.timeDeltas[i + 1] ?? 0) / 1000, own: name(byId.get(id)), stack }
-  })
-  const sum = (list, keys) => {
-    const totals = new Map()
-    for (const s of list) for (const k of keys(s)) totals.set(k, (totals.get(k) ?? 0) + s.ms)
-    return [...totals].sort((a, b) => b[1] - a[1])
-  }
-  const print = (rows, k) => console.log(rows.slice(0, k).map(([n, v]) => `${v.toFixed(0).padStart(7)} ${n}`).join('\n'))
-  for (const task of tasks) {
-    console.log(`=== long task ${task.duration.toFixed(0)} ms at ${task.start.toFixed(0)} ms`)
-    print(sum(samples.filter((s) => s.at >= task.start && s.at <= task.start + task.duration), (s) => s.stack), 40)
-  }
-  console.log('--- own time')
-  print(sum(samples, (s) => [s.own]), 30)
-  console.log('--- total time')
-  print(sum(samples, (s) => s.stack), 70)
 }
