@@ -47,11 +47,10 @@ for (const locale of LOCALES) {
     const app = await startApp({ settings: { locale } })
     try {
       await page.goto(app.url)
-      const names = await page
-        .getByTestId('menu')
-        .locator('[data-name]')
-        .evaluateAll((items) => items.map((i) => i.getAttribute('data-name')!))
-      expect(names.length).toBeGreaterThan(10)
+      // The menu is drawn after the page loads (on a busy machine, after the first look).
+      const items = page.getByTestId('menu').locator('[data-name]')
+      await expect.poll(() => items.count()).toBeGreaterThan(10)
+      const names = await items.evaluateAll((list) => list.map((i) => i.getAttribute('data-name')!))
       let headers = 0
       for (const name of names.filter((n) => n !== 'home')) {
         await open(page, name)
