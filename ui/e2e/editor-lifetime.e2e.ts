@@ -2,7 +2,7 @@
 // shows the text the user typed, with the cursor where it was.
 import type { Locator, Page } from '@playwright/test'
 import { test, expect } from './fixtures'
-import { editorText, readyEditor } from './editor'
+import { editorText, pasteText, readyEditor } from './editor'
 
 // The functions given to evaluate run in the page: each reaches the editor by itself.
 type Page_ = Window & { kept: { isDisposed(): boolean }[] }
@@ -113,12 +113,7 @@ test('JSON editor: a large paste still coming in when the page is left is all th
   await editor.locator('.view-lines').click()
   await appPage.keyboard.press('Control+A')
   // The paste, and the click on the menu at once after it, before the text is all in.
-  await appPage.evaluate((t) => {
-    const data = new DataTransfer()
-    data.setData('text/plain', t)
-    document.activeElement!.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
-    ;(document.querySelector('[data-testid=menu-item-home]') as HTMLElement).click()
-  }, text)
+  await pasteText(appPage, text, '[data-testid=menu-item-home]')
   await expect(appPage.getByTestId('json-page')).toHaveCount(0)
   await appPage.getByTestId('menu-item-json-editor').click()
   editor = await readyEditor(appPage, appPage.getByTestId('json-page'))

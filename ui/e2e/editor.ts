@@ -27,3 +27,19 @@ export function editorText(editor: Locator): Promise<string> {
 export async function setClipboard(app: { call: (p: string, t: string, m: string, a?: unknown[]) => Promise<unknown> }, text: string) {
   await app.call('runtime', 'Clipboard', 'SetText', [text])
 }
+
+/**
+ * What Ctrl+V delivers: a paste event with the text on the focused element. `thenClick`
+ * names an element clicked in the same task, before the page has handled the paste.
+ */
+export function pasteText(page: Page, text: string, thenClick = '') {
+  return page.evaluate(
+    ([t, click]) => {
+      const data = new DataTransfer()
+      data.setData('text/plain', t)
+      document.activeElement!.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
+      if (click) (document.querySelector(click) as HTMLElement).click()
+    },
+    [text, thenClick] as const,
+  )
+}

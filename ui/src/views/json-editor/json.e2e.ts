@@ -2,7 +2,7 @@
 // reshape it, the clipboard and the launcher path fill it.
 import type { Page } from '@playwright/test'
 import { test, expect } from '../../../e2e/fixtures'
-import { editorText, readyEditor, setClipboard } from '../../../e2e/editor'
+import { editorText, pasteText, readyEditor, setClipboard } from '../../../e2e/editor'
 
 async function openJson(page: Page) {
   await page.getByTestId('menu-item-json-editor').click()
@@ -87,12 +87,7 @@ test('a large paste comes in whole, as one undo step, and ends with the cursor a
   expect(text.length).toBeGreaterThan(1024 * 1024)
   await editor.locator('.view-lines').click()
   await appPage.keyboard.press('Control+A')
-  // What Ctrl+V delivers: a paste event with the text on the editor's input element.
-  await appPage.evaluate((t) => {
-    const data = new DataTransfer()
-    data.setData('text/plain', t)
-    document.activeElement!.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
-  }, text)
+  await pasteText(appPage, text)
   await expect.poll(() => editorText(editor), { timeout: 30_000 }).toBe(text.replaceAll('\n', '\r\n'))
   const cursor = () =>
     editor.evaluate(
